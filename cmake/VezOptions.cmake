@@ -1,0 +1,18 @@
+# Compiler settings shared by every target.
+
+add_compile_options(-Wall -Wextra)
+if(VEZ_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# The output file must not depend on the compiler's floating-point choices:
+# no fused multiply-add, no extended precision, no reassociation.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(VEZ_SANITIZE)
+  add_compile_options(-fsanitize=${VEZ_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VEZ_SANITIZE})
+endif()

@@ -1,0 +1,21 @@
+#include "truetype/status_link.h"
+
+namespace vez {
+namespace {
+StatusLink* current_link = nullptr;
+}  // namespace
+
+void SetStatusLink(StatusLink* link) { current_link = link; }
+StatusLink* CurrentStatusLink() { return current_link; }
+
+bool PumpStatus() { return current_link != nullptr && current_link->Pump(); }
+
+void SetStatusText(StatusField field, std::string_view text) {
+  if (current_link != nullptr) current_link->SetText(field, text);
+}
+
+void CloseStatusWindow() {
+  if (current_link != nullptr) current_link->Close();
+}
+
+}  // namespace vez

@@ -1,0 +1,40 @@
+// How the conversion reaches the progress status window. The window lives
+// in the shell, above the font code; the shell installs a link while an
+// import runs. Without a link every call does nothing and PumpStatus says
+// "go on".
+#pragma once
+
+#include <string_view>
+
+namespace vez {
+
+// The status window's fields that the conversion writes.
+enum class StatusField {
+  Line1,            // font family name
+  Line2,            // current phase
+  CountGlyphs,      // glyph counter
+  LabelComposites,  // label of the middle counter
+  CountComposites,  // composite (later skipped-glyph) counter
+  LabelKern,        // label of the right counter
+  CountKern,        // kerning pair counter
+};
+
+class StatusLink {
+ public:
+  virtual ~StatusLink() = default;
+  // True when the conversion must stop.
+  virtual bool Pump() = 0;
+  // text is 8-bit Windows text (Windows-1251).
+  virtual void SetText(StatusField field, std::string_view text) = 0;
+  virtual void Close() = 0;
+};
+
+// Installs (or, with nullptr, removes) the link; the caller keeps ownership.
+void SetStatusLink(StatusLink* link);
+StatusLink* CurrentStatusLink();
+
+bool PumpStatus();
+void SetStatusText(StatusField field, std::string_view text);
+void CloseStatusWindow();
+
+}  // namespace vez
