@@ -1,0 +1,157 @@
+#include "truetype/glyph_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "truetype/error_state.h"
+
+namespace vez {
+namespace {
+
+class GlyphStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetGlobalError(0, ""); }
+  void TearDown() override { SetGlobalError(0, ""); }
+
+  std::vector<std::int16_t> Keys() const {
+    std::vector<std::int16_t> keys;
+    for (TBlockNode* n = store.head; n != nullptr; n = n->next) keys.push_back(n->key);
+    return keys;
+  }
+
+  TGlyphStore store;
+};
+
+TEST_F(GlyphStoreTest, NewNodeStartsEmpty) {
+  TBlockNode* node = store.Append(7);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->key, 7);
+  EXPECT_EQ(node->data, nullptr);
+  EXPECT_EQ(node->size, 0);
+  EXPECT_EQ(node->flags, 0);
+  ASSERT_NE(node->info, nullptr);
+  EXPECT_FALSE(node->info->codes.has_value());
+  EXPECT_FALSE(node->info->name.has_value());
+  EXPECT_EQ(node->info->xMin | node->info->yMin | node->info->xMax | node->info->yMax, 0);
+}
+
+TEST_F(GlyphStoreTest, FindOrAppendKeepsKeysUniqueAndOrder) {
+  store.FindOrAppend(3);
+  store.FindOrAppend(1);
+  TBlockNode* three = store.Find(3);
+  TBlockNode* again = store.FindOrAppend(3);
+  EXPECT_EQ(again, three);
+  EXPECT_EQ(store.current, three);
+  TBlockNode* fresh = store.FindOrAppend(-2);  // glyph 65534 as a 16-bit key
+  EXPECT_EQ(store.tail, fresh);
+  EXPECT_EQ(store.current, fresh);
+  EXPECT_EQ(Keys(), (std::vector<std::int16_t>{3, 1, -2}));
+}
+
+TEST_F(GlyphStoreTest, FindOnEmptyOrMissingClearsCurrent) {
+  EXPECT_EQ(store.Find(0), nullptr);
+  EXPECT_EQ(store.current, nullptr);
+  store.Append(5);
+  EXPECT_EQ(store.Find(4), nullptr);
+  EXPECT_EQ(store.current, nullptr);
+  EXPECT_EQ(store.Find(300), nullptr);
+}
+
+TEST_F(GlyphStoreTest, AppendDuplicatesButFindReturnsFirst) {
+  TBlockNode* first = store.Append(9);
+  TBlockNode* second = store.Append(9);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(store.Find(9), first);
+  EXPECT_EQ(Keys(), (std::vector<std::int16_t>{9, 9}));
+}
+
+TEST_F(GlyphStoreTest, FindNameBeforeLooksOnlyBeforeStop) {
+  TBlockNode* a = store.Append(1);
+  TBlockNode* unnamed = store.Append(2);
+  TBlockNode* b = store.Append(3);
+  TBlockNode* c = store.Append(4);
+  a->info->name = "A";
+  b->info->name = "B";
+  c->info->name = "A";
+  (void)unnamed;
+  EXPECT_EQ(store.FindNameBefore(c, "A"), a);
+  EXPECT_EQ(store.FindNameBefore(b, "B"), nullptr);  // stop itself is not considered
+  EXPECT_EQ(store.FindNameBefore(a, "A"), nullptr);
+  EXPECT_EQ(store.FindNameBefore(c, "a"), nullptr);  // case-sensitive
+  EXPECT_EQ(store.FindNameBefore(c, nullptr), nullptr);
+  EXPECT_EQ(store.FindNameBefore(nullptr, "A"), nullptr);
+  EXPECT_EQ(store.FindNameBefore(c, ""), nullptr);   // the unnamed node never matches
+}
+
+TEST_F(GlyphStoreTest, StoreGlyphCopiesAndReplacesPayload) {
+  const std::uint8_t bytes[] = {1, 2, 3};
+  store.ResetBuffer();
+  store.PutBytes(bytes, 3);
+  store.StoreGlyph(12);
+  TBlockNode* node = store.Find(12);
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->size, 3);
+  EXPECT_EQ(std::vector<std::uint8_t>(node->data.get(), node->data.get() + 3),
+            (std::vector<std::uint8_t>{1, 2, 3}));
+
+  store.ResetBuffer();
+  store.PutByte(9);
+  store.StoreBuffer(node);
+  ASSERT_EQ(node->size, 1);
+  EXPECT_EQ(node->data[0], 9);
+
+  // Nothing assembled: the node keeps what it had, and an empty glyph keeps nothing.
+  store.ResetBuffer();
+  store.StoreBuffer(node);
+  EXPECT_EQ(node->size, 1);
+  store.StoreGlyph(13);
+  EXPECT_EQ(store.Find(13)->data, nullptr);
+  EXPECT_EQ(store.Find(13)->size, 0);
+}
+
+TEST_F(GlyphStoreTest, CapacityGrowsInStepsUpToTheLimit) {
+  store.ResetBuffer();
+  EXPECT_EQ(store.BlockSize(), 1024u);
+  for (int i = 0; i < 1024; ++i) store.PutByte(0xAA);
+  EXPECT_EQ(store.BlockSize(), 1024u);
+  store.PutByte(0xAA);
+  EXPECT_EQ(store.BlockSize(), 2048u);
+  while (store.used < 64512 && ErrorCode == 0) store.PutByte(0x55);
+  EXPECT_EQ(store.used, 64512);
+  EXPECT_EQ(store.BlockSize(), 64512u);
+  EXPECT_EQ(ErrorCode, 0);
+
+  EXPECT_FALSE(store.PutByte(1));  // the 64513th byte
+  EXPECT_EQ(ErrorCode, kErrGlyphTooBig);
+  EXPECT_EQ(store.used, 64512);
+
+  // The capacity survives the reset, and all of it reads as zero.
+  store.ResetBuffer();
+  EXPECT_EQ(store.used, 0);
+  ASSERT_EQ(store.BlockSize(), 64512u);
+  std::size_t nonzero = 0;
+  for (std::uint32_t i = 0; i < store.BlockSize(); ++i) nonzero += store.buffer()[i] != 0;
+  EXPECT_EQ(nonzero, 0u);
+}
+
+TEST_F(GlyphStoreTest, PutBytesOfNothingAppendsNothing) {
+  store.ResetBuffer();
+  store.PutBytes(nullptr, 0);
+  EXPECT_EQ(store.used, 0);
+}
+
+TEST_F(GlyphStoreTest, DoneEmptiesTheStore) {
+  store.Append(1)->info->codes = "0041";
+  store.Done();
+  EXPECT_EQ(store.head, nullptr);
+  EXPECT_EQ(store.tail, nullptr);
+  EXPECT_EQ(store.Find(1), nullptr);
+  // Without a buffer every byte is refused.
+  EXPECT_FALSE(store.PutByte(0));
+  EXPECT_EQ(ErrorCode, kErrGlyphTooBig);
+}
+
+}  // namespace
+}  // namespace vez

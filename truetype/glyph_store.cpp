@@ -1,0 +1,156 @@
+#include "truetype/glyph_store.h"
+
+#include <cstring>
+#include <new>
+
+#include "truetype/error_state.h"
+
+namespace vez {
+
+TBlockList::~TBlockList() { TBlockList::FreeAll(); }
+
+void TBlockList::Done() { FreeAll(); }
+
+TBlockNode* TBlockList::NewNode(std::int16_t key) {
+  auto* node = new (std::nothrow) TBlockNode;
+  if (node == nullptr) return nullptr;
+  node->key = key;
+  NewInfo(node->info);
+  if (node->info == nullptr) {
+    delete node;
+    return nullptr;
+  }
+  current = node;
+  return node;
+}
+
+void TBlockList::NewInfo(std::unique_ptr<TGlyphInfo>& info) {
+  info.reset(new (std::nothrow) TGlyphInfo);
+}
+
+void TBlockList::FreeInfo(std::unique_ptr<TGlyphInfo>& info) {
+  if (info == nullptr) return;
+  info->name.reset();
+  info->codes.reset();
+  info.reset();
+}
+
+void TBlockList::FreeAll() {
+  TBlockNode* node = head;
+  while (node != nullptr) {
+    TBlockNode* next = node->next;
+    node->data.reset();
+    FreeInfo(node->info);
+    delete node;
+    node = next;
+  }
+  head = tail = current = nullptr;
+  first_by_key_.clear();
+}
+
+void TBlockList::IndexNode(TBlockNode* node) {
+  auto slot = static_cast<std::uint16_t>(node->key);
+  if (slot >= first_by_key_.size()) first_by_key_.resize(slot + 1u, nullptr);
+  if (first_by_key_[slot] == nullptr) first_by_key_[slot] = node;
+}
+
+TBlockNode* TBlockList::Append(std::int16_t key) {
+  TBlockNode* node = NewNode(key);
+  current = node;
+  if (node == nullptr) return nullptr;
+  if (head == nullptr) {
+    head = node;
+  } else {
+    tail->next = node;
+  }
+  tail = node;
+  IndexNode(node);
+  return node;
+}
+
+TBlockNode* TBlockList::Find(std::int16_t key) {
+  auto slot = static_cast<std::uint16_t>(key);
+  current = slot < first_by_key_.size() ? first_by_key_[slot] : nullptr;
+  return current;
+}
+
+TBlockNode* TBlockList::FindOrAppend(std::int16_t key) {
+  TBlockNode* node = Find(key);
+  return node != nullptr ? node : Append(key);
+}
+
+TBlockNode* TBlockList::FindNameBefore(const TBlockNode* stop, const char* name) const {
+  if (name == nullptr || stop == nullptr) return nullptr;
+  for (TBlockNode* node = head; node != nullptr && node != stop; node = node->next) {
+    if (node->info != nullptr && node->info->name && *node->info->name == name) return node;
+  }
+  return nullptr;
+}
+
+TGlyphStore::TGlyphStore(std::uint16_t initialCapacity) {
+  buffer_.reset(new (std::nothrow) std::uint8_t[initialCapacity]());
+  capacity_ = buffer_ != nullptr ? initialCapacity : 0;
+}
+
+TGlyphStore::~TGlyphStore() { TGlyphStore::Done(); }
+
+void TGlyphStore::Done() {
+  buffer_.reset();
+  capacity_ = 0;
+  used = 0;
+  TBlockList::Done();
+}
+
+void TGlyphStore::ResetBuffer() {
+  if (buffer_ != nullptr) std::memset(buffer_.get(), 0, capacity_);
+  used = 0;
+}
+
+bool TGlyphStore::EnsureCapacity(std::uint32_t index, std::uint32_t elementSize) {
+  if ((index + 1) * elementSize <= capacity_) return true;
+  if (buffer_ == nullptr || capacity_ + kGrowthHeadroom > kMaxBlock) return false;
+  std::uint32_t grown = capacity_ + kGrowthStep;
+  std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[grown]());
+  if (block == nullptr) return false;
+  std::memcpy(block.get(), buffer_.get(), capacity_);
+  buffer_ = std::move(block);
+  capacity_ = grown;
+  return (index + 1) * elementSize <= capacity_;
+}
+
+bool TGlyphStore::PutByte(std::uint8_t b) {
+  if (!EnsureCapacity(used, 1)) {
+    SetGlobalError(kErrGlyphTooBig, "");
+    return false;
+  }
+  buffer_[used] = b;
+  ++used;
+  return true;
+}
+
+bool TGlyphStore::PutBytes(const std::uint8_t* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!PutByte(p[i])) return false;
+  }
+  return true;
+}
+
+void TGlyphStore::StoreBuffer(TBlockNode* node) {
+  if (node == nullptr || used == 0) return;
+  std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[used]);
+  if (block == nullptr) {
+    SetGlobalError(kErrGlyphTooBig, "");
+    return;
+  }
+  std::memcpy(block.get(), buffer_.get(), used);
+  node->data = std::move(block);
+  node->size = used;
+  current = node;
+}
+
+void TGlyphStore::StoreGlyph(std::int16_t key) {
+  current = FindOrAppend(key);
+  StoreBuffer(current);
+}
+
+}  // namespace vez

@@ -1,0 +1,121 @@
+// The glyph store: one node per glyph index, holding the glyph's payload
+// (outline nodes or component references), its information record (code
+// list, name, bounding box) and a word of flags, plus the assembly buffer in
+// which one glyph's payload is built before it is copied into its node.
+//
+// The list keeps insertion order, which the writer walks from the head. Beside
+// the list sits an index by key, so Find and FindOrAppend cost O(1) while
+// answering exactly what a scan from the head would: the first node of a key.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vez {
+
+// Node flags: bits in the low byte, the reference count in the high byte.
+constexpr std::uint16_t nfComposite = 0x0001;    // composite (after pass 2: stored as references)
+constexpr std::uint16_t nfTransformed = 0x0002;  // a component has a scale or 2x2 matrix
+constexpr std::uint16_t nfExcluded = 0x0008;     // left out of the output
+constexpr std::uint16_t kRefCountShift = 8;      // high byte: number of component references
+constexpr std::uint16_t kDecomposedMask = 0x00F8;  // clears bits 0-2 and the reference count
+
+inline std::uint8_t ReferenceCount(std::uint16_t flags) {
+  return static_cast<std::uint8_t>(flags >> kRefCountShift);
+}
+
+struct TGlyphInfo {
+  std::optional<std::string> codes;  // code list text, "0041 00C0"; absent until set
+  std::optional<std::string> name;   // glyph name; absent until set
+  std::int16_t xMin = 0;             // bounding box from the glyph header, font units
+  std::int16_t yMin = 0;
+  std::int16_t xMax = 0;
+  std::int16_t yMax = 0;
+};
+
+struct TBlockNode {
+  std::int16_t key = 0;                  // glyph index
+  std::unique_ptr<std::uint8_t[]> data;  // payload block; null until a payload is stored
+  std::uint16_t size = 0;                // payload length; 0 when there is none
+  std::unique_ptr<TGlyphInfo> info;      // created with the node
+  std::uint16_t flags = 0;
+  TBlockNode* next = nullptr;            // insertion order; null at the tail
+
+  bool HasPayload() const { return data != nullptr && size != 0; }
+};
+
+class TBlockList {
+ public:
+  TBlockList() = default;  // Init: an empty list
+  TBlockList(const TBlockList&) = delete;
+  TBlockList& operator=(const TBlockList&) = delete;
+  virtual ~TBlockList();
+
+  // Releases every node; the list is empty and usable afterwards.
+  virtual void Done();
+  // A fresh node (not linked); becomes current. Null when the heap refuses.
+  virtual TBlockNode* NewNode(std::int16_t key);
+  virtual void NewInfo(std::unique_ptr<TGlyphInfo>& info);
+  virtual void FreeInfo(std::unique_ptr<TGlyphInfo>& info);
+  virtual void FreeAll();
+
+  // Appends a node for key at the tail without looking for an existing one.
+  TBlockNode* Append(std::int16_t key);
+  // The first node of key in list order, or null; current := the result.
+  TBlockNode* Find(std::int16_t key);
+  // Find, else Append; current ends on the returned node.
+  TBlockNode* FindOrAppend(std::int16_t key);
+  // The first node before stop whose name equals name, byte for byte.
+  TBlockNode* FindNameBefore(const TBlockNode* stop, const char* name) const;
+
+  TBlockNode* head = nullptr;
+  TBlockNode* tail = nullptr;
+  TBlockNode* current = nullptr;  // last node found, created or stored
+
+ private:
+  void IndexNode(TBlockNode* node);
+
+  // First node per key, indexed by the key's 16 bits; grows on demand.
+  std::vector<TBlockNode*> first_by_key_;
+};
+
+class TGlyphStore : public TBlockList {
+ public:
+  static constexpr std::uint16_t kInitialCapacity = 1024;  // what the font object passes
+  static constexpr std::uint32_t kGrowthStep = 1024;
+  static constexpr std::uint32_t kGrowthHeadroom = 1056;   // growth refused past 65535
+  static constexpr std::uint32_t kMaxBlock = 65535;
+
+  explicit TGlyphStore(std::uint16_t initialCapacity = kInitialCapacity);
+  ~TGlyphStore() override;
+
+  void Done() override;
+
+  // Zero-fills the whole capacity; used := 0. Capacity is kept.
+  void ResetBuffer();
+  // Appends b; on a full buffer sets error 105, drops the byte, returns false.
+  bool PutByte(std::uint8_t b);
+  // PutByte for each byte in order; stops at the first refused byte.
+  bool PutBytes(const std::uint8_t* p, std::size_t n);
+  // The node's payload becomes an exact copy of the assembled bytes
+  // (when used > 0; otherwise the node is left as it was).
+  void StoreBuffer(TBlockNode* node);
+  void StoreGlyph(std::int16_t key);
+
+  // The capacity rule: room for element index with elementSize bytes each,
+  // growing by at most one 1024-byte step.
+  bool EnsureCapacity(std::uint32_t index, std::uint32_t elementSize);
+
+  std::uint32_t BlockSize() const { return capacity_; }
+  std::uint16_t used = 0;
+  const std::uint8_t* buffer() const { return buffer_.get(); }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> buffer_;  // absent when the heap refused it
+  std::uint32_t capacity_ = 0;
+};
+
+}  // namespace vez
