@@ -1,0 +1,97 @@
+// NameString: one naming-table entry as 8-bit Windows text.
+//
+// The name table stays in file order between calls; a lookup converts the
+// header and the name records to host order, walks them in table order and
+// converts them back before it returns. The first record that matches and
+// gives a non-empty text wins; platform 0 (Unicode) records are never used.
+// Records or strings that lie outside the table give no text.
+#include <algorithm>
+#include <cstring>
+
+#include "shell/hostlib/byte_order.h"
+#include "shell/hostlib/text_ops.h"
+#include "truetype/truetype_reader.h"
+
+namespace vez {
+
+namespace {
+
+constexpr WORD kPlatformMacintosh = 1;
+constexpr WORD kPlatformISO = 2;
+constexpr WORD kPlatformMicrosoft = 3;
+constexpr WORD kMacRoman = 0;
+constexpr WORD kMacEnglish = 0;
+constexpr WORD kISOAscii = 0;
+constexpr WORD kMicrosoftSymbol = 0;
+constexpr WORD kMicrosoftUnicode = 1;
+
+constexpr std::size_t kCountOffset = 2;
+constexpr std::size_t kStringOffsetOffset = 4;
+
+// An 8-bit string is a zero-terminated text: it ends at its first zero.
+std::string CopyText(std::span<const std::uint8_t> bytes) {
+  const auto* begin = reinterpret_cast<const char*>(bytes.data());
+  return std::string(begin, strnlen(begin, bytes.size()));
+}
+
+// The text of one record in host order, or empty when it gives none.
+std::string RecordText(const TNameRecord& record, std::span<const std::uint8_t> table,
+                       std::size_t string_offset) {
+  const std::size_t start = string_offset + record.offset;
+  if (start > table.size() || record.length > table.size() - start) return {};
+  const std::span<const std::uint8_t> bytes = table.subspan(start, record.length);
+  if (record.platformID == kPlatformMacintosh) {
+    if (record.encodingID != kMacRoman || record.languageID != kMacEnglish) return {};
+    return CopyText(bytes);
+  }
+  if (record.platformID == kPlatformISO) {
+    return record.encodingID == kISOAscii ? CopyText(bytes) : std::string();
+  }
+  if (record.platformID == kPlatformMicrosoft &&
+      (record.encodingID == kMicrosoftUnicode || record.encodingID == kMicrosoftSymbol)) {
+    return U2WIN(bytes.data(), bytes.size());
+  }
+  return {};
+}
+
+// The walk over the records (in host order) of a table.
+std::optional<std::string> FindName(std::span<const std::uint8_t> records, std::span<const std::uint8_t> table,
+                                     const TNameHeader& header, std::uint16_t nameID) {
+  for (std::size_t i = 0; i < header.count; ++i) {
+    const std::size_t at = sizeof(TNameHeader) + i * sizeof(TNameRecord);
+    // Records beyond their area were not converted and are not there.
+    if (at > records.size() || sizeof(TNameRecord) > records.size() - at) break;
+    TNameRecord record;
+    std::memcpy(&record, records.data() + at, sizeof record);
+    if (record.length > kMaxNameLength || record.nameID != nameID) continue;
+    std::string text = RecordText(record, table, header.stringOffset);
+    if (!text.empty()) return text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> TTrueTypeReader::NameString(std::uint16_t nameID) {
+  const int index = TablePresent(kTagName);
+  if (index == 0) return std::nullopt;
+  std::span<std::uint8_t> table = TableData(index);
+  // The block behind a loaded table holds at least kMinTableBlock bytes, so
+  // the count of a table cut short reads as 0.
+  if (FVSWAPWORD(TableRecord<std::uint8_t>(index) + kCountOffset) > kMaxNameRecords) return std::nullopt;
+
+  // The records end where the strings begin: a count that claims more
+  // records than fit before stringOffset must not turn string bytes around.
+  const std::size_t string_offset = FVSWAPWORD(TableRecord<std::uint8_t>(index) + kStringOffsetOffset);
+  const std::span<std::uint8_t> records =
+      table.first(std::min(table.size(), std::max(string_offset, sizeof(TNameHeader))));
+
+  SwapRecord(records, kNameHeaderCodes, kFileToHost);
+  TNameHeader header;
+  std::memcpy(&header, TableRecord<TNameHeader>(index), sizeof header);
+  std::optional<std::string> text = FindName(records, table, header, nameID);
+  SwapRecord(records, kNameHeaderCodes, kHostToFile);
+  return text;
+}
+
+}  // namespace vez
