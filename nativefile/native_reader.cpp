@@ -93,7 +93,7 @@ NativeFileReader::Step NativeFileReader::Next(NativeRecord& rec) {
     fail(at, "the file ends without the end record (tag 2)");
     return Step::Error;
   }
-  if (left < 4) {
+  if (left < kShortRecordHeaderSize) {
     fail(at, "the file ends inside a record header (" + plural(left, "byte") + " left)");
     return Step::Error;
   }
@@ -103,7 +103,7 @@ NativeFileReader::Step NativeFileReader::Next(NativeRecord& rec) {
     fail(at, "the file ends inside the 6-byte header of long record " + tagText(rec.tag));
     return Step::Error;
   }
-  std::uint32_t headerSize = rec.tag >= kFirstLongTag ? 6 : 4;
+  std::uint32_t headerSize = rec.tag >= kFirstLongTag ? kLongRecordHeaderSize : kShortRecordHeaderSize;
   if (rec.tag == kEndRecordTag) {
     ended_ = true;
     trailing_ = left - headerSize;

@@ -147,7 +147,7 @@ bool TTagStream::ReadRecordHeader(std::uint16_t& tag, std::uint32_t& length) {
   tag = kEndRecordTag;
   length = 0;
   if (EndSeen) return true;
-  std::uint8_t head[4];
+  std::uint8_t head[kShortRecordHeaderSize];
   Read(head, sizeof head);
   if (!IsOK()) return false;
   tag = word(head);
@@ -173,18 +173,18 @@ bool TTagStream::SkipData(std::uint32_t length) {
 
 bool TTagStream::WriteRecordHeader(std::uint16_t tag, std::uint32_t length) {
   if (!IsOK()) return false;
-  std::uint8_t head[6];
+  std::uint8_t head[kLongRecordHeaderSize];
   putWord(head, tag);
   if (tag >= kFirstLongTag) {
     Write(head, 2);
     if (!IsOK()) return false;
     putDword(head + 2, length);
-    Write(head + 2, 4);
+    Write(head + 2, kLongRecordHeaderSize - 2);
     return IsOK();
   }
   if (length > kMaxShortRecord) return false;
   putWord(head + 2, static_cast<std::uint16_t>(length));
-  Write(head, 4);
+  Write(head, kShortRecordHeaderSize);
   return IsOK();
 }
 

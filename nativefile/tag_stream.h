@@ -42,6 +42,8 @@ constexpr std::uint8_t kNativeSubVersion = 0x3C;  // written
 constexpr std::uint16_t kEndRecordTag = 2;
 constexpr std::uint16_t kFirstLongTag = 0xF000;
 constexpr std::uint32_t kMaxShortRecord = 0xFFF0;  // 65520 data bytes
+constexpr std::uint32_t kShortRecordHeaderSize = 4;  // tag, 16-bit length
+constexpr std::uint32_t kLongRecordHeaderSize = 6;   // tag, 32-bit length
 constexpr std::uint16_t kStringRecordTag = 6;      // WriteStringRecord6
 
 class TTagStream : public TStream {
