@@ -1,0 +1,74 @@
+// The Unicode block table of the subset selection: which blocks a font's
+// values fall into, how many values each holds, and which the user chose.
+//
+// Entry 0 is Basic Latin with Latin-1, entries 1 to 48 come from the host
+// library's block texts ("XXXX-YYYY Name"), 49 to 51 catch the rest: the
+// private-use zone, everything else below it, and glyphs without a value.
+// The block of a value is the first entry, in table order, whose range holds
+// it, so entry 0 wins over any library block that overlaps it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "truetype/glyph_store.h"
+
+namespace vez {
+
+#pragma pack(push, 1)
+struct TSubsetBlock {
+  std::uint16_t first = 0;   // first Unicode value of the block
+  std::uint16_t last = 0;    // last value
+  std::uint16_t count = 0;   // values of the font in the block (glyphs, for "Unmapped")
+  std::uint8_t selected = 0; // 0 or 1
+};
+#pragma pack(pop)
+static_assert(sizeof(TSubsetBlock) == 7);
+
+constexpr int kSubsetEntries = 52;
+constexpr int kLatinBlock = 0;
+constexpr int kFirstLibraryBlock = 1;
+constexpr int kLibraryBlocks = 48;
+constexpr int kUserZoneBlock = 49;
+constexpr int kUnknownBlock = 50;
+constexpr int kUnmappedBlock = 51;  // range 0 to 0: never matched by a value
+constexpr std::uint16_t kFirstBlockString = 21100;  // library string of entry 1
+
+using TSubsetTable = std::array<TSubsetBlock, kSubsetEntries>;
+static_assert(sizeof(TSubsetTable) == 364);
+
+// The text of one library string entry, absent when the library has none.
+using BlockTextLoader = std::function<std::optional<std::string>(std::uint16_t id)>;
+
+// The host library's block text of entry 1 to 48 (string 21100 + entry - 1).
+std::optional<std::string> LibraryBlockText(std::uint16_t id);
+
+// A zero-filled table with entries 1 to 48 read from the block texts
+// (a missing text leaves its entry empty, a malformed one also ends the
+// reading) and the fixed entries 0, 49, 50, 51.
+void BuildSubsetTable(TSubsetTable& table, const BlockTextLoader& load = LibraryBlockText);
+
+// Counts every glyph of the store: each value of a mapped glyph in its block,
+// key 0 and each glyph without a code list in "Unmapped".
+void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store);
+
+// The first entry from 0 to lastEntry whose range holds v, or -1.
+int SubsetBlockOf(const TSubsetTable& table, std::uint16_t v, int lastEntry = kUnknownBlock);
+
+// What the list shows for an entry: the fixed name, or the library's text
+// (absent when it cannot be loaded).
+std::optional<std::string> SubsetBlockLabel(int entry, const BlockTextLoader& load = LibraryBlockText);
+
+// True when the dialog's list shows the entry: its count is not 0 and, for a
+// library block, its text loads.
+bool SubsetBlockListed(const TSubsetTable& table, int entry,
+                       const BlockTextLoader& load = LibraryBlockText);
+
+// The entry of list position p: the entry e with a non-zero count for which
+// exactly p earlier entries have a non-zero count; -1 when there is none.
+int SubsetEntryOfPosition(const TSubsetTable& table, int p);
+
+}  // namespace vez

@@ -1,0 +1,156 @@
+// The subset table and the selection rules, without the dialog.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/char_map_code_list.h"
+#include "convert/subset_selection.h"
+#include "convert/subset_table.h"
+
+namespace vez {
+namespace {
+
+// Block texts by string number, as the library would give them.
+BlockTextLoader Texts(std::map<std::uint16_t, std::string> texts) {
+  return [texts = std::move(texts)](std::uint16_t id) -> std::optional<std::string> {
+    auto it = texts.find(id);
+    if (it == texts.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+const BlockTextLoader kTwoBlocks = Texts({
+    {21100, "0080-024F Latin Extended"},
+    {21101, "0370-03FF Greek"},
+});
+
+TEST(SubsetTable, FixedEntriesAndLibraryRanges) {
+  TSubsetTable table;
+  BuildSubsetTable(table, kTwoBlocks);
+  EXPECT_EQ(table[0].first, 0x0000);
+  EXPECT_EQ(table[0].last, 0x00FF);
+  EXPECT_EQ(table[1].first, 0x0080);
+  EXPECT_EQ(table[1].last, 0x024F);
+  EXPECT_EQ(table[2].first, 0x0370);
+  EXPECT_EQ(table[3].first, 0);  // no text: empty
+  EXPECT_EQ(table[3].last, 0);
+  EXPECT_EQ(table[kUserZoneBlock].first, 0xF000);
+  EXPECT_EQ(table[kUserZoneBlock].last, 0xFFFF);
+  EXPECT_EQ(table[kUnknownBlock].last, 0xEFFF);
+  EXPECT_EQ(table[kUnmappedBlock].first, 0);
+  EXPECT_EQ(table[kUnmappedBlock].last, 0);
+}
+
+TEST(SubsetTable, MalformedTextEndsTheReading) {
+  TSubsetTable table;
+  BuildSubsetTable(table, Texts({
+                              {21100, "0370-03FF Greek"},
+                              {21101, "04G0-04FF Broken"},
+                              {21102, "0530-058F Armenian"},
+                          }));
+  EXPECT_EQ(table[1].first, 0x0370);
+  EXPECT_EQ(table[2].first, 0);
+  EXPECT_EQ(table[3].first, 0);
+  EXPECT_EQ(table[3].last, 0);
+}
+
+TEST(SubsetTable, BlockOfValueTakesTheFirstEntryThatHoldsIt) {
+  TSubsetTable table;
+  BuildSubsetTable(table, kTwoBlocks);
+  const std::vector<std::pair<std::uint16_t, int>> cases = {
+      {0x0041, kLatinBlock},  // entry 0 before the overlapping library block
+      {0x00FF, kLatinBlock},
+      {0x0100, 1},
+      {0x0391, 2},
+      {0x0416, kUnknownBlock},
+      {0xF020, kUserZoneBlock},
+      {0xFFFF, kUserZoneBlock},
+  };
+  for (auto [value, entry] : cases) EXPECT_EQ(SubsetBlockOf(table, value), entry) << std::hex << value;
+  EXPECT_EQ(SubsetBlockOf(table, 0x0416, 2), -1);  // a search that stops early
+}
+
+// A store whose glyph g holds the given code list (absent: unmapped).
+void AddGlyph(TGlyphStore& store, std::int16_t key, std::vector<std::uint16_t> values) {
+  TBlockNode* node = store.FindOrAppend(key);
+  for (std::uint16_t v : values) AppendCodeEntry(node->info->codes, v);
+}
+
+TEST(SubsetTable, CountsValuesPerBlockAndUnmappedGlyphs) {
+  TSubsetTable table;
+  BuildSubsetTable(table, kTwoBlocks);
+  TGlyphStore store;
+  AddGlyph(store, 0, {0x0020});  // glyph 0 counts as unmapped whatever it maps
+  AddGlyph(store, 1, {0x0041, 0x0061});
+  AddGlyph(store, 2, {0x0391});
+  AddGlyph(store, 3, {0x0416, 0xF020});
+  AddGlyph(store, 4, {});
+  AddGlyph(store, 5, {});
+  CountSubsetValues(table, store);
+  EXPECT_EQ(table[kLatinBlock].count, 2);
+  EXPECT_EQ(table[2].count, 1);
+  EXPECT_EQ(table[kUnknownBlock].count, 1);
+  EXPECT_EQ(table[kUserZoneBlock].count, 1);
+  EXPECT_EQ(table[kUnmappedBlock].count, 3);
+}
+
+TEST(SubsetTable, ListPositionsSkipEmptyEntries) {
+  TSubsetTable table;
+  BuildSubsetTable(table, kTwoBlocks);
+  table[0].count = 5;
+  table[2].count = 1;
+  table[kUnmappedBlock].count = 3;
+  EXPECT_EQ(SubsetEntryOfPosition(table, 0), 0);
+  EXPECT_EQ(SubsetEntryOfPosition(table, 1), 2);
+  EXPECT_EQ(SubsetEntryOfPosition(table, 2), kUnmappedBlock);
+  EXPECT_EQ(SubsetEntryOfPosition(table, 3), -1);
+  EXPECT_EQ(SubsetEntryOfPosition(table, -1), -1);
+  EXPECT_TRUE(SubsetBlockListed(table, 2, kTwoBlocks));
+  EXPECT_FALSE(SubsetBlockListed(table, 1, kTwoBlocks));
+  EXPECT_EQ(SubsetBlockLabel(2, kTwoBlocks), "0370-03FF Greek");
+  EXPECT_EQ(SubsetBlockLabel(kUnmappedBlock, kTwoBlocks), "Unmapped");
+}
+
+TEST(SubsetSelection, BlocksAreTakenWholeUpTo639Values) {
+  TSubsetTable table{};
+  table[0].count = 600;
+  table[2].count = 100;
+  table[3].count = 39;
+  table[4].count = 639;
+  TSubsetSelection selection(table);
+
+  EXPECT_EQ(selection.Select(0), TSubsetSelection::Outcome::kTaken);
+  EXPECT_EQ(selection.FreeCount, 39);
+  EXPECT_EQ(selection.SelectedCount, 600);
+  EXPECT_EQ(selection.Select(2), TSubsetSelection::Outcome::kRefused);  // 700 >= 640
+  EXPECT_EQ(table[2].selected, 0);
+  EXPECT_EQ(selection.Select(3), TSubsetSelection::Outcome::kTaken);    // exactly 639
+  EXPECT_EQ(selection.FreeCount, 0);
+  EXPECT_EQ(selection.Select(3), TSubsetSelection::Outcome::kAlreadySelected);
+  EXPECT_EQ(selection.SelectedCount, 639);
+
+  EXPECT_TRUE(selection.Deselect(0));
+  EXPECT_FALSE(selection.Deselect(0));
+  EXPECT_EQ(selection.FreeCount, 600);
+  EXPECT_EQ(selection.SelectedCount, 39);
+  EXPECT_TRUE(selection.Deselect(3));
+  EXPECT_FALSE(selection.CanContinue());
+  EXPECT_EQ(selection.Select(4), TSubsetSelection::Outcome::kTaken);  // 639 < 640 alone
+  EXPECT_EQ(selection.Select(3), TSubsetSelection::Outcome::kRefused);
+  EXPECT_TRUE(selection.CanContinue());
+}
+
+TEST(SubsetSelection, PreselectionNamesMatchTextOrBlockName) {
+  const std::vector<std::string> names = {"cyrillic", "Unmapped", "ASCII,Latin1"};
+  EXPECT_TRUE(SubsetLabelMatches("0400-04FF Cyrillic", names));
+  EXPECT_TRUE(SubsetLabelMatches("Unmapped", names));
+  EXPECT_TRUE(SubsetLabelMatches("ascii,latin1", names));
+  EXPECT_FALSE(SubsetLabelMatches("0370-03FF Greek", names));
+  EXPECT_TRUE(SubsetLabelMatches("0370-03FF Greek", {"0370-03ff greek"}));
+}
+
+}  // namespace
+}  // namespace vez
