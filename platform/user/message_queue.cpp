@@ -1,0 +1,210 @@
+// The message queue: send, post, get, peek, wait, dispatch, quit.
+#include <poll.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/user/user.h"
+#include "platform/user/window_store.h"
+
+namespace vez {
+
+int MsUntilTimer(HWND filter);                          // timers.cpp
+bool TakeDueTimer(HWND filter, bool remove, MSG* out);  // timers.cpp
+void NoteInputRetrieved(const MSG& msg);                // input.cpp
+POINT CurrentCursorPos();                               // input.cpp
+
+namespace {
+
+struct Queue {
+  std::deque<MSG> posted;
+  bool quit = false;
+  int quit_code = 0;
+  DWORD last_time = 0;
+  POINT last_pos;
+};
+
+Queue& queue() {
+  static Queue q;
+  return q;
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+  return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+bool MatchesWindow(HWND filter, HWND hwnd) {
+  return filter == 0 || filter == hwnd || IsChild(filter, hwnd);
+}
+
+MSG Stamp(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = GetTickCount();
+  m.pt = CurrentCursorPos();
+  return m;
+}
+
+bool PumpSources() {
+  bool any = false;
+  std::vector<EventSource*> sources = EventSources();  // a source may remove itself
+  for (EventSource* s : sources) {
+    const auto& now = EventSources();
+    if (std::find(now.begin(), now.end(), s) != now.end() && s->Pump()) any = true;
+  }
+  return any;
+}
+
+bool IdleSources() {
+  bool any = false;
+  std::vector<EventSource*> sources = EventSources();
+  for (EventSource* s : sources) {
+    const auto& now = EventSources();
+    if (std::find(now.begin(), now.end(), s) != now.end() && s->OnIdle()) any = true;
+  }
+  return any;
+}
+
+// Blocks until a source's descriptor is readable or timeout_ms (-1: no
+// limit) has passed.
+void WaitForSources(int timeout_ms) {
+  std::vector<pollfd> fds;
+  for (EventSource* s : EventSources()) {
+    int fd = s->WaitDescriptor();
+    if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
+  }
+  poll(fds.data(), fds.size(), timeout_ms);
+}
+
+bool TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+  auto& posted = queue().posted;
+  for (auto it = posted.begin(); it != posted.end(); ++it) {
+    if (!MatchesWindow(filter, it->hwnd) || !InRange(it->message, first, last)) continue;
+    *msg = *it;
+    if (remove) posted.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool TakeQuit(MSG* msg, bool remove) {
+  Queue& q = queue();
+  if (!q.quit) return false;
+  *msg = Stamp(0, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0);
+  if (remove) q.quit = false;
+  return true;
+}
+
+bool TakePaint(MSG* msg, HWND filter, UINT first, UINT last) {
+  if (!InRange(WM_PAINT, first, last)) return false;
+  HWND hwnd = FindWindowToPaint(filter);
+  if (hwnd == 0) return false;
+  *msg = Stamp(hwnd, WM_PAINT, 0, 0);
+  return true;  // stays until the window is validated
+}
+
+bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
+  bool remove = (flags & PM_REMOVE) != 0;
+  for (;;) {
+    PumpSources();
+    bool found = TakePosted(msg, filter, first, last, remove) || TakeQuit(msg, remove) ||
+                 TakePaint(msg, filter, first, last) ||
+                 (InRange(WM_TIMER, first, last) && TakeDueTimer(filter, remove, msg));
+    if (found) {
+      Queue& q = queue();
+      q.last_time = msg->time;
+      q.last_pos = msg->pt;
+      if (remove) NoteInputRetrieved(*msg);
+      return true;
+    }
+    if (!wait) return false;
+    if (IdleSources()) continue;
+    WaitForSources(InRange(WM_TIMER, first, last) ? MsUntilTimer(filter) : -1);
+  }
+}
+
+}  // namespace
+
+void DiscardQueuedMessages(HWND hwnd) {
+  auto& posted = queue().posted;
+  posted.erase(std::remove_if(posted.begin(), posted.end(),
+                              [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+               posted.end());
+}
+
+// Puts a message at the head of the queue (TranslateMessage's characters
+// come before whatever else is waiting).
+void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  queue().posted.push_front(Stamp(hwnd, message, wParam, lParam));
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (Window* w = FindWindowRecord(hwnd)) {
+    WNDPROC proc = w->proc;  // the record may go while the procedure runs
+    return proc(hwnd, message, wParam, lParam);
+  }
+  if (hwnd == 0) return 0;
+  LRESULT result = 0;
+  if (WindowLink* link = CurrentWindowLink()) link->SendRemote(hwnd, message, wParam, lParam, &result);
+  return result;
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == 0 || IsLocalWindow(hwnd)) {
+    queue().posted.push_back(Stamp(hwnd, message, wParam, lParam));
+    return true;
+  }
+  WindowLink* link = CurrentWindowLink();
+  return link && link->PostRemote(hwnd, message, wParam, lParam);
+}
+
+BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last) {
+  MSG local;
+  MSG* out = msg ? msg : &local;
+  Retrieve(out, filter, first, last, PM_REMOVE, true);
+  return out->message != WM_QUIT;
+}
+
+BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT flags) {
+  MSG local;
+  return Retrieve(msg ? msg : &local, filter, first, last, flags, false);
+}
+
+BOOL WaitMessage() {
+  MSG ignored;
+  Retrieve(&ignored, 0, 0, 0, PM_NOREMOVE, true);
+  return true;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam != 0) {
+    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
+  Window* w = FindWindowRecord(msg->hwnd);
+  if (!w) return 0;
+  if (msg->message != WM_PAINT) return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  // A procedure that leaves its update region as it was would be asked to
+  // paint forever; what it did not validate counts as painted.
+  Region before = w->update;
+  LRESULT result = SendMessage(msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
+  w = FindWindowRecord(msg->hwnd);
+  if (w && !w->update.IsEmpty() && w->update == before) ValidateRect(msg->hwnd, nullptr);
+  return result;
+}
+
+void PostQuitMessage(int exit_code) {
+  Queue& q = queue();
+  q.quit = true;
+  q.quit_code = exit_code;
+}
+
+DWORD GetMessageTime() { return queue().last_time; }
+POINT GetMessagePos() { return queue().last_pos; }
+
+}  // namespace vez
