@@ -48,7 +48,8 @@ bool LargeTablesAllowed();
 class TTrueTypeReader : public TFileObject {
  public:
   TTrueTypeReader() = default;
-  // Releases what Done has not yet released.
+  // Runs this class's Done if it has not run. A derived class that adds to
+  // Done calls its own Done from its destructor, which ends in this one.
   ~TTrueTypeReader() override;
 
   // The constructor of the design: opens the file at path and reads the
