@@ -1,0 +1,7 @@
+#include "convert/import_options.h"
+
+namespace vez {
+
+TImportOptions ImportOptions;
+
+}  // namespace vez

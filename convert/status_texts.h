@@ -1,0 +1,33 @@
+// The phase texts of the conversion on the status window's second line.
+// They are Russian, kept as bytes of the Windows-1251 code page (the
+// program's 8-bit character set), so no source encoding can change them.
+#pragma once
+
+#include <string_view>
+
+namespace vez {
+
+// "Выясняется расстановка символов..."
+inline constexpr std::string_view kStatusReadingCharMap =
+    "\xc2\xfb\xff\xf1\xed\xff\xe5\xf2\xf1\xff\x20\xf0\xe0\xf1\xf1\xf2\xe0\xed\xee\xe2\xea\xe0\x20"
+    "\xf1\xe8\xec\xe2\xee\xeb\xee\xe2\x2e\x2e\x2e";
+// "Выясняются имена символов..."
+inline constexpr std::string_view kStatusReadingNames =
+    "\xc2\xfb\xff\xf1\xed\xff\xfe\xf2\xf1\xff\x20\xe8\xec\xe5\xed\xe0\x20\xf1\xe8\xec\xe2\xee\xeb"
+    "\xee\xe2\x2e\x2e\x2e";
+// "Преобразуются контуры..."
+inline constexpr std::string_view kStatusConvertingOutlines =
+    "\xcf\xf0\xe5\xee\xe1\xf0\xe0\xe7\xf3\xfe\xf2\xf1\xff\x20\xea\xee\xed\xf2\xf3\xf0\xfb\x2e\x2e\x2e";
+// "Делается перекодирование..."
+inline constexpr std::string_view kStatusAssigningCodes =
+    "\xc4\xe5\xeb\xe0\xe5\xf2\xf1\xff\x20\xef\xe5\xf0\xe5\xea\xee\xe4\xe8\xf0\xee\xe2\xe0\xed\xe8"
+    "\xe5\x2e\x2e\x2e";
+// "Преобразуются композиты..."
+inline constexpr std::string_view kStatusConvertingComposites =
+    "\xcf\xf0\xe5\xee\xe1\xf0\xe0\xe7\xf3\xfe\xf2\xf1\xff\x20\xea\xee\xec\xef\xee\xe7\xe8\xf2\xfb"
+    "\x2e\x2e\x2e";
+// "Записываются контуры..." (the writer's)
+inline constexpr std::string_view kStatusWritingOutlines =
+    "\xc7\xe0\xef\xe8\xf1\xfb\xe2\xe0\xfe\xf2\xf1\xff\x20\xea\xee\xed\xf2\xf3\xf0\xfb\x2e\x2e\x2e";
+
+}  // namespace vez

@@ -1,0 +1,125 @@
+// TTrueTypeFile: the import's font object. Above the reader and the glyph
+// layer it holds the conversion state: the host's code space, the cmap
+// flags, the kerning pairs, the subset table and the host-family name
+// tables, and it runs the conversion pass (ConvertFont) that fills the glyph
+// store for the writer.
+//
+// Life of one object: Open (reader) calls Clear, ConvertFont runs once, the
+// writer reads what it left, Done releases everything and closes the status
+// window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert/kern_pairs.h"
+#include "convert/subset_table.h"
+#include "outline/glyph_layer.h"
+
+namespace vez {
+
+constexpr std::uint16_t kCodeCount = 640;          // host codes 0 to 639
+constexpr std::uint16_t kMaxCode = 639;
+constexpr std::uint16_t kCodeSpaceFull = 649;      // NextAutoCode when no code is left
+constexpr std::uint16_t kReservedSlot = 255;       // GlyphByCode: reserved by ReserveCodes
+constexpr std::uint16_t kAutoCodeStart = 255;      // AutoCodeCursor before the first code
+constexpr std::uint16_t kNoUnicode = 0xFFFF;       // UnicodeByCode: the glyph has no value
+constexpr std::size_t kNameByUnicodeSize = 24453;  // the "UGL2PS" table block
+constexpr std::size_t kStandardEncodingSize = 22971;
+
+// A code a glyph occupies and the Unicode value recorded with it.
+struct TCodeSlot {
+  std::uint16_t code = 0;     // 0 = none
+  std::uint16_t unicode = 0;
+};
+
+class TTrueTypeFile : public TGlyphLayer {
+ public:
+  TTrueTypeFile() = default;
+  ~TTrueTypeFile() override;
+
+  // The glyph layer's Clear, then the conversion state empty, the
+  // TranslateMac and PasteComposites options taken, and the code tables and
+  // the host-family name tables allocated (zero-filled) and filled.
+  void Clear() override;
+  // Releases the conversion state, then the glyph layer's and the reader's.
+  void Done() override;
+
+  // The conversion pass; true when the writer may run. False means stop,
+  // with or without an error code (none: nothing is shown).
+  bool ConvertFont();
+
+  // A glyph operation of the font object: ParseGlyph, ConvertComposite.
+  using GlyphOperation = bool (TGlyphLayer::*)(std::int16_t g, const std::uint8_t* data);
+  // The operation with number n (kOpParseGlyph, kOpConvertComposite), or
+  // null when the object has none. A derived class may replace one.
+  virtual GlyphOperation GlyphOperationFor(int n) const;
+  // Runs glyph operation n on glyph g with exactly the glyph's bytes (from
+  // the glyf table in memory, or read from the file).
+  bool RunGlyphOperation(std::int16_t g, int n);
+
+  // Kerning pairs (conversion step 8): the last qualifying subtable's pairs.
+  void LoadKernPairs();
+
+  // --- Character mapping ---------------------------------------------------
+  // Errors (103, 107) go to the error state; the pass stops at its next check.
+  void ReadCharMap();
+  // The format 4 subtable at offset s of the cmap table.
+  bool ReadFormat4(std::uint32_t s);
+  // Appends value to glyph's code list (creating its node; it becomes current).
+  void AddCode(std::uint16_t glyph, std::uint16_t value);
+  // Entry k (from 1) of the glyph's code list; absent when it has none.
+  std::optional<std::uint16_t> CodeListEntry(const TBlockNode* node, int k) const;
+  std::uint16_t StandardCode(std::uint16_t u, const std::optional<std::string>& name) const;
+  std::uint16_t NextAutoCode();
+  void SetSlot(std::uint16_t x, std::uint16_t u, std::uint16_t g);
+  std::uint16_t CodeOfGlyph(std::uint16_t g) const override;
+  TCodeSlot NthCodeOfGlyph(std::uint16_t g, int k) const;
+  void ReserveCodes();
+  void AssignCodes();
+  std::uint16_t AssignCode(TBlockNode* node, int k);
+
+  // --- Glyph names -----------------------------------------------------------
+  // False when the post format is not supported (code 104).
+  bool ReadGlyphNames();
+
+  // --- Subset ----------------------------------------------------------------
+  void SelectSubset();
+  // Entry 0 to 50 of SubsetTable whose range holds v, or -1.
+  int BlockOfValue(std::uint16_t v) const;
+
+  // --- Conversion state, in the design's order -------------------------------
+  std::uint16_t AutoCodeCursor = kAutoCodeStart;
+  // Offset in the cmap table of the 256-byte glyph array of the last
+  // Macintosh encoding record (subtable start + 6); absent when none.
+  std::optional<std::uint32_t> MacGlyphArray;
+  std::array<std::uint16_t, kCodeCount> UnicodeByCode{};
+  std::array<std::uint16_t, kCodeCount> GlyphByCode{};  // 0 free, 255 reserved
+  std::unique_ptr<TSubsetTable> SubsetTable;            // absent unless the subset dialog ran
+  std::uint16_t GlyphsWritten = 0;
+  std::uint16_t GlyphsSkipped = 0;
+  std::vector<TKernPair> KernPairs;  // glyph indices and font units until the writer
+  std::uint16_t KernPairCount = 0;
+  // CompositesDone is the glyph layer's (pass 2 counts there).
+  bool HasMacCmap = false;
+  bool HasSymbolCmap = false;
+  bool HasUnicodeCmap = false;
+  std::vector<std::uint8_t> NameByUnicode;     // "UGL2PS", kNameByUnicodeSize bytes
+  std::vector<std::uint8_t> StandardEncoding;  // code to glyph name, kStandardEncodingSize
+  bool TranslateMacCopy = false;
+
+ private:
+  // Steps of ConvertFont.
+  bool LoadRequiredTables();
+  void LoadOptionalTables();
+  bool ShowFamilyName();
+  bool BuildLocations();
+  void ReleaseConversionState();
+};
+
+}  // namespace vez
