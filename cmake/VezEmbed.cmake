@@ -1,14 +1,17 @@
 # vez_embed_text(TARGET target SYMBOL name FILE path)
 # Compiles a text file into the target as
 #   extern const std::string_view name;   (namespace vez::embedded)
+# The source is made when CMake configures (so the call may come from any
+# folder's CMakeLists.txt, whatever folder made the target); editing the
+# text file makes CMake configure again.
 function(vez_embed_text)
   cmake_parse_arguments(E "" "TARGET;SYMBOL;FILE" "" ${ARGN})
-  set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded_${E_SYMBOL}.cpp")
-  add_custom_command(
-    OUTPUT "${out}"
-    COMMAND ${CMAKE_COMMAND} -DIN=${E_FILE} -DOUT=${out} -DSYMBOL=${E_SYMBOL}
-            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
-    DEPENDS "${E_FILE}" ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake
-    VERBATIM)
+  set(out "${PROJECT_BINARY_DIR}/embedded/embedded_${E_SYMBOL}.cpp")
+  set(IN "${E_FILE}")
+  set(OUT "${out}.new")
+  set(SYMBOL "${E_SYMBOL}")
+  include(${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake)
+  configure_file("${out}.new" "${out}" COPYONLY)  # rewritten only when it changed
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${E_FILE}" ${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake)
   target_sources(${E_TARGET} PRIVATE "${out}")
 endfunction()
