@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 
 #include "platform/user/user.h"
 #include "platform/user/window_store.h"
@@ -16,8 +17,20 @@ POINT CurrentCursorPos();                               // input.cpp
 
 namespace {
 
+// A posted message, and what keeps its parameters valid until it has been
+// handled (see PostMessageHeld).
+struct Queued {
+  MSG msg;
+  std::function<void()> release;
+};
+
+// Held messages taken from the queue but not yet dispatched; beyond this
+// many the oldest are taken to be done with.
+constexpr std::size_t kMaxTakenHeld = 32;
+
 struct Queue {
-  std::deque<MSG> posted;
+  std::deque<Queued> posted;
+  std::deque<Queued> taken_held;
   bool quit = false;
   int quit_code = 0;
   DWORD last_time = 0;
@@ -79,12 +92,41 @@ void WaitForSources(int timeout_ms) {
   poll(fds.data(), fds.size(), timeout_ms);
 }
 
+bool SameMessage(const MSG& a, const MSG& b) {
+  return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
+         a.lParam == b.lParam && a.time == b.time;
+}
+
+void KeepUntilDispatched(Queued entry) {
+  auto& taken = queue().taken_held;
+  taken.push_back(std::move(entry));
+  if (taken.size() > kMaxTakenHeld) {
+    std::function<void()> release = std::move(taken.front().release);
+    taken.pop_front();
+    release();
+  }
+}
+
+void ReleaseAfterDispatch(const MSG& msg) {
+  auto& taken = queue().taken_held;
+  auto it = std::find_if(taken.begin(), taken.end(),
+                         [&](const Queued& q) { return SameMessage(q.msg, msg); });
+  if (it == taken.end()) return;
+  std::function<void()> release = std::move(it->release);
+  taken.erase(it);
+  release();
+}
+
 bool TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
   auto& posted = queue().posted;
   for (auto it = posted.begin(); it != posted.end(); ++it) {
-    if (!MatchesWindow(filter, it->hwnd) || !InRange(it->message, first, last)) continue;
-    *msg = *it;
-    if (remove) posted.erase(it);
+    if (!MatchesWindow(filter, it->msg.hwnd) || !InRange(it->msg.message, first, last)) continue;
+    *msg = it->msg;
+    if (remove) {
+      Queued entry = std::move(*it);
+      posted.erase(it);
+      if (entry.release) KeepUntilDispatched(std::move(entry));
+    }
     return true;
   }
   return false;
@@ -130,15 +172,22 @@ bool Retrieve(MSG* msg, HWND filter, UINT first, UINT last, UINT flags, bool wai
 
 void DiscardQueuedMessages(HWND hwnd) {
   auto& posted = queue().posted;
-  posted.erase(std::remove_if(posted.begin(), posted.end(),
-                              [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
-               posted.end());
+  std::vector<std::function<void()>> releases;
+  for (auto it = posted.begin(); it != posted.end();) {
+    if (it->msg.hwnd != hwnd) {
+      ++it;
+      continue;
+    }
+    if (it->release) releases.push_back(std::move(it->release));
+    it = posted.erase(it);
+  }
+  for (auto& release : releases) release();
 }
 
 // Puts a message at the head of the queue (TranslateMessage's characters
 // come before whatever else is waiting).
 void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  queue().posted.push_front(Stamp(hwnd, message, wParam, lParam));
+  queue().posted.push_front(Queued{Stamp(hwnd, message, wParam, lParam), nullptr});
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -154,11 +203,21 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == 0 || IsLocalWindow(hwnd)) {
-    queue().posted.push_back(Stamp(hwnd, message, wParam, lParam));
+    queue().posted.push_back(Queued{Stamp(hwnd, message, wParam, lParam), nullptr});
     return true;
   }
   WindowLink* link = CurrentWindowLink();
   return link && link->PostRemote(hwnd, message, wParam, lParam);
+}
+
+BOOL PostMessageHeld(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                     std::function<void()> release) {
+  if (hwnd != 0 && !IsLocalWindow(hwnd)) {
+    if (release) release();
+    return false;
+  }
+  queue().posted.push_back(Queued{Stamp(hwnd, message, wParam, lParam), std::move(release)});
+  return true;
 }
 
 BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last) {
@@ -187,8 +246,15 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   Window* w = FindWindowRecord(msg->hwnd);
-  if (!w) return 0;
-  if (msg->message != WM_PAINT) return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  if (!w) {
+    ReleaseAfterDispatch(*msg);
+    return 0;
+  }
+  if (msg->message != WM_PAINT) {
+    LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    ReleaseAfterDispatch(*msg);
+    return result;
+  }
   // A procedure that leaves its update region as it was would be asked to
   // paint forever; what it did not validate counts as painted.
   Region before = w->update;

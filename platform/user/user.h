@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/gdi/geometry.h"
@@ -157,6 +158,13 @@ BOOL UpdateWindow(HWND hwnd);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // hwnd 0 posts a message for this process's queue without a window.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts a message whose parameters stay valid only while something is
+// kept (a mapped block of another process): release runs once the message
+// has been dispatched, or when it is discarded with its window. A message
+// taken from the queue and never dispatched is released after 32 later
+// ones. The release runs at once when the post fails.
+BOOL PostMessageHeld(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                     std::function<void()> release);
 // Returns 0 for WM_QUIT, else 1. Blocks until a message is there.
 BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last);
 BOOL PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT flags);
