@@ -28,15 +28,17 @@ std::string nameFor(const char* prefix, UINT unique) {
   return name;
 }
 
-// Where a process starts looking, so that processes rarely try the same
-// names; later calls go on from where the last one stopped.
+// Numbers to try: each process (forked ones too) runs through its own
+// sequence, so that processes rarely try the same names; later calls go on
+// from where the last one stopped.
 unsigned nextCandidate() {
   static std::atomic<unsigned> counter = [] {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<unsigned>(now.tv_nsec / 1000) ^ (static_cast<unsigned>(getpid()) * 2654435761u);
+    return static_cast<unsigned>(now.tv_nsec / 1000);
   }();
-  return counter.fetch_add(1) % kNumbers + 1;
+  const unsigned processOffset = static_cast<unsigned>(getpid()) * 40503u;
+  return (counter.fetch_add(1) + processOffset) % kNumbers + 1;
 }
 
 }  // namespace
