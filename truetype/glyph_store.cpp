@@ -87,7 +87,10 @@ TBlockNode* TBlockList::FindNameBefore(const TBlockNode* stop, const char* name)
   return nullptr;
 }
 
-TGlyphStore::TGlyphStore(std::uint16_t initialCapacity) {
+TGlyphStore::TGlyphStore(std::uint16_t initialCapacity) { Init(initialCapacity); }
+
+void TGlyphStore::Init(std::uint16_t initialCapacity) {
+  TGlyphStore::Done();
   buffer_.reset(new (std::nothrow) std::uint8_t[initialCapacity]());
   capacity_ = buffer_ != nullptr ? initialCapacity : 0;
 }

@@ -92,6 +92,10 @@ class TGlyphStore : public TBlockList {
   explicit TGlyphStore(std::uint16_t initialCapacity = kInitialCapacity);
   ~TGlyphStore() override;
 
+  // Empties the store and gives it a fresh zero-filled buffer (absent when
+  // the heap refuses it); used := 0.
+  void Init(std::uint16_t initialCapacity);
+
   void Done() override;
 
   // Zero-fills the whole capacity; used := 0. Capacity is kept.

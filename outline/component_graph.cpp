@@ -1,0 +1,60 @@
+#include "outline/component_graph.h"
+
+namespace vez {
+
+void TComponentGraph::Init() {
+  vertices_.clear();
+  vertex_by_key_.clear();
+  edge_set_.clear();
+  order_.clear();
+  cursor_ = 0;
+  count = 0;
+}
+
+std::uint32_t TComponentGraph::AddGlyph(std::int16_t key) {
+  auto slot = static_cast<std::uint16_t>(key);
+  if (slot >= vertex_by_key_.size()) vertex_by_key_.resize(slot + 1u, -1);
+  if (vertex_by_key_[slot] >= 0) return static_cast<std::uint32_t>(vertex_by_key_[slot]);
+  auto index = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.push_back(Vertex{key, 0, {}});
+  vertex_by_key_[slot] = static_cast<std::int32_t>(index);
+  ++count;
+  return index;
+}
+
+void TComponentGraph::AddDependency(std::int16_t component, std::int16_t composite) {
+  std::uint32_t u = AddGlyph(component);
+  std::uint32_t v = AddGlyph(composite);
+  if (!edge_set_.insert((std::uint64_t{u} << 32) | v).second) return;
+  vertices_[u].edges.push_back(v);
+  ++vertices_[v].inDegree;
+}
+
+void TComponentGraph::Sort() {
+  order_.clear();
+  cursor_ = 0;
+  std::vector<std::uint32_t> inDegree(vertices_.size());
+  std::vector<std::uint32_t> ready;
+  for (std::uint32_t i = 0; i < vertices_.size(); ++i) {
+    inDegree[i] = vertices_[i].inDegree;
+    if (inDegree[i] == 0) ready.push_back(i);
+  }
+  while (!ready.empty()) {
+    std::uint32_t v = ready.back();
+    ready.pop_back();
+    order_.push_back(v);
+    --count;
+    const auto& edges = vertices_[v].edges;
+    for (auto e = edges.rbegin(); e != edges.rend(); ++e) {
+      if (--inDegree[*e] == 0) ready.push_back(*e);
+    }
+  }
+}
+
+bool TComponentGraph::NextGlyph(std::int16_t& key) {
+  if (cursor_ >= order_.size()) return false;
+  key = vertices_[order_[cursor_++]].key;
+  return true;
+}
+
+}  // namespace vez

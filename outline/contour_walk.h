@@ -1,0 +1,48 @@
+// The contour walk: a simple glyph's points (font units) into outline nodes
+// (host units) in the store's assembly buffer.
+//
+// On-curve points become moves and lines; each run of off-curve points with
+// its two bounding on-curve points becomes a cubic (or, when no single cubic
+// follows it, one exact cubic per off-curve point). A contour that ends
+// off-curve gets an explicit closing curve onto its first point; one that
+// ends on-curve is closed implicitly. Point order and direction are kept.
+//
+// A contour whose first point is off-curve begins, as TrueType defines, at
+// its last point when that one is on-curve (the contour rotated by one), and
+// otherwise at the implied on-curve midpoint of its last and first points,
+// to which its closing curve returns.
+#pragma once
+
+#include <vector>
+
+#include "outline/cubic.h"
+#include "outline/simple_glyph.h"
+#include "truetype/glyph_store.h"
+
+namespace vez {
+
+class TContourWalker {
+ public:
+  // Resets the store's buffer and leaves the glyph's whole payload in it.
+  void Convert(TGlyphStore& store, const TGlyphParseState& glyph, float unitDivisor);
+
+ private:
+  struct WalkPoint {
+    TPointF p;
+    bool onCurve;
+  };
+
+  // The contours as the walk meets them: [first, last] point index pairs.
+  void FindContours(const TGlyphParseState& glyph);
+  void BuildSequence(const TGlyphParseState& glyph, std::uint32_t first, std::uint32_t last);
+  void WalkSequence(TGlyphStore& store, float unitDivisor);
+  void EmitCurves(TGlyphStore& store, float unitDivisor);
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> contours_;
+  std::vector<WalkPoint> sequence_;  // one contour, beginning on-curve
+  bool startIsMidpoint_ = false;
+  std::vector<TPointF> run_;         // the points of the current run
+  std::vector<TCubic> cubics_;
+};
+
+}  // namespace vez

@@ -1,0 +1,104 @@
+#include "outline/run_conversion.h"
+
+#include "outline/curve_refit.h"
+#include "outline/run_error.h"
+
+namespace vez {
+namespace {
+
+TPointF Midpoint(TPointF a, TPointF b) {
+  return ToSinglePoint((static_cast<double>(a.x) + b.x) / 2.0, (static_cast<double>(a.y) + b.y) / 2.0);
+}
+
+// A control point a third of the way from the off-curve point q to end.
+TPointF ThirdTowards(TPointF q, TPointF end) {
+  return ToSinglePoint((2.0 * q.x + end.x) / 3.0, (2.0 * q.y + end.y) / 3.0);
+}
+
+// Two off-curve points A, B: the cubic with the end tangents of both arcs.
+void TwoPointControls(TCubic& c, TPointF a, TPointF b) {
+  c.P1 = ToSinglePoint((4.0 * a.x - c.P0.x) / 3.0, (4.0 * a.y - c.P0.y) / 3.0);
+  c.P2 = ToSinglePoint((4.0 * b.x - c.P3.x) / 3.0, (4.0 * b.y - c.P3.y) / 3.0);
+}
+
+// m >= 3 off-curve points: least squares through the m - 1 implied on-curve
+// points at t = h / m.
+void LeastSquaresControls(TCubic& c, const TPointF* pts, int m) {
+  double g = 0.0, f = 0.0, s1x = 0.0, s1y = 0.0, s2x = 0.0, s2y = 0.0;
+  for (int h = 1; h <= m - 1; ++h) {
+    double t = static_cast<double>(h) / m;
+    double s = static_cast<double>(m - h) / m;
+    TPointF mid = Midpoint(pts[h], pts[h + 1]);
+    double rx = mid.x - (s * s * s * c.P0.x + t * t * t * c.P3.x);
+    double ry = mid.y - (s * s * s * c.P0.y + t * t * t * c.P3.y);
+    double b1 = 3.0 * t * (s * s);
+    double b2 = 3.0 * (t * t) * s;
+    g += b1 * b1;
+    f += b1 * b2;
+    s1x += b1 * rx;
+    s1y += b1 * ry;
+    s2x += b2 * rx;
+    s2y += b2 * ry;
+  }
+  double det = g * g - f * f;
+  c.P1 = ToSinglePoint((g * s1x - f * s2x) / det, (g * s1y - f * s2y) / det);
+  c.P2 = ToSinglePoint((g * s2x - f * s1x) / det, (g * s2y - f * s1y) / det);
+}
+
+}  // namespace
+
+TRunFit FitRun(const TPointF* pts, int n) {
+  TRunFit fit;
+  TCubic& c = fit.cubic;
+  c.P0 = pts[0];
+  c.P3 = pts[n];
+  c.P1 = c.P0;
+  c.P2 = c.P3;
+  if (n == 2) {
+    c.P1 = ThirdTowards(pts[1], c.P0);
+    c.P2 = ThirdTowards(pts[1], c.P3);
+    return fit;
+  }
+  int m = n - 1;
+  if (m == 2) {
+    TwoPointControls(c, pts[1], pts[2]);
+  } else {
+    LeastSquaresControls(c, pts, m);
+  }
+  fit.error = RunError(c, pts, m);
+  if (fit.error > kRunTolerance) {
+    TCubic refit = c;
+    if (RefitRun(refit, pts, m)) {
+      float refitError = RunError(refit, pts, m);
+      if (refitError < fit.error) {
+        c = refit;
+        fit.error = refitError;
+      }
+    }
+  }
+  return fit;
+}
+
+TCubic ConvertRun(const TPointF* pts, int n) { return FitRun(pts, n).cubic; }
+
+void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
+  int m = n - 1;
+  TPointF start = pts[0];
+  for (int k = 1; k <= m; ++k) {
+    TPointF q = pts[k];
+    TPointF end = k < m ? Midpoint(pts[k], pts[k + 1]) : pts[n];
+    pieces.push_back(TCubic{start, ThirdTowards(q, start), ThirdTowards(q, end), end});
+    start = end;
+  }
+}
+
+void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics) {
+  TRunFit fit = FitRun(pts, n);
+  if (fit.error > kRunTolerance) {
+    ExactRunPieces(pts, n, cubics);
+  } else {
+    cubics.push_back(fit.cubic);
+  }
+}
+
+}  // namespace vez

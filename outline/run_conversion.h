@@ -1,0 +1,40 @@
+// One run of a TrueType contour (an on-curve point, one or more off-curve
+// points, an on-curve point) as cubic Bézier curves, in font units.
+//
+// One off-curve point is raised exactly to a cubic; two take the end
+// tangents of their two arcs; three or more are fitted by least squares
+// through the implied on-curve points. A fit that strays more than
+// kRunTolerance is refitted over the whole run, and the refit is kept only
+// when it is closer. A run that no single cubic follows within the
+// tolerance is written exactly, one cubic per off-curve point.
+#pragma once
+
+#include <vector>
+
+#include "outline/cubic.h"
+
+namespace vez {
+
+constexpr float kRunTolerance = 3.0f;  // font units
+
+struct TRunFit {
+  TCubic cubic;
+  float error = 0.0f;  // RunError of the kept cubic; 0 for one off-curve point
+};
+
+// pts are the n + 1 points of the run: pts[0] and pts[n] on-curve, n >= 2.
+TRunFit FitRun(const TPointF* pts, int n);
+
+// The single cubic of the run (the kept one of FitRun).
+TCubic ConvertRun(const TPointF* pts, int n);
+
+// The exact pieces of the run: piece k runs from the run's start or the
+// midpoint of the off-curve points k-1 and k to the midpoint of k and k+1 or
+// the run's end, with controls (2 Qk + S) / 3 and (2 Qk + E) / 3.
+void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces);
+
+// The cubics that stand for the run in the outline: the single cubic, or
+// the exact pieces when that one strays beyond the tolerance.
+void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics);
+
+}  // namespace vez

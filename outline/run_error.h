@@ -1,0 +1,25 @@
+// How far a cubic strays from the quadratic arcs of a run of off-curve
+// points: a cheap bound from the difference curve's control polygon and its
+// Chebyshev expansion, with no root finding.
+#pragma once
+
+#include "outline/cubic.h"
+
+namespace vez {
+
+// A box of single-precision reals.
+struct TBoxF {
+  float xmin, ymin, xmax, ymax;
+};
+
+// Bound of the distance between c on [t0, t1] and the quadratic arc from S
+// to E with control Q; the largest real (or infinity) when the two boxes
+// that bound the difference do not meet.
+float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TPointF E);
+
+// The largest PieceError of the m arcs of the run pts[0 .. m + 1]: the i-th
+// off-curve point against the i-th of m equal parameter intervals of c, with
+// the cubic's own points at the interval ends as the arc's ends.
+float RunError(const TCubic& c, const TPointF* pts, int m);
+
+}  // namespace vez

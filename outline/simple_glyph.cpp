@@ -1,0 +1,96 @@
+#include "outline/simple_glyph.h"
+
+#include "outline/glyph_cursor.h"
+#include "truetype/error_state.h"
+
+namespace vez {
+namespace {
+
+bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
+  std::uint32_t i = 0;
+  while (i <= st.LastPoint) {
+    std::uint8_t f;
+    if (!in.Byte(f)) return false;
+    if ((f & kFlagRepeat) != 0) {
+      std::uint8_t r;
+      if (!in.Byte(r)) return false;
+      if (i + r > st.PointCount) {
+        error = kErrGlyfFlags;
+        return false;
+      }
+      for (std::uint32_t k = 0; k <= r; ++k) st.FlagBuf[i + k] = f;
+      i += r + 1u;
+    } else {
+      st.FlagBuf[i] = f;
+      ++i;
+    }
+  }
+  return true;
+}
+
+// One coordinate's deltas; shortBit and sameBit select the encoding.
+bool ReadDeltas(TGlyphParseState& st, GlyphCursor& in, std::uint8_t shortBit, std::uint8_t sameBit,
+                std::int16_t TPoint16::*field) {
+  for (std::uint32_t i = 0; i <= st.LastPoint; ++i) {
+    std::uint8_t f = st.FlagBuf[i];
+    std::int16_t v = 0;
+    if ((f & shortBit) != 0) {
+      std::uint8_t b;
+      if (!in.Byte(b)) return false;
+      v = (f & sameBit) != 0 ? b : static_cast<std::int16_t>(-b);
+    } else if ((f & sameBit) == 0) {
+      std::uint16_t w;
+      if (!in.Word(w)) return false;
+      v = static_cast<std::int16_t>(w);
+    }
+    st.PointBuf[i].*field = v;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TGlyphParseState::Forget() {
+  EndPts.clear();
+  FlagBuf.clear();
+  PointBuf.clear();
+  LastPoint = 0;
+  PointCount = 0;
+}
+
+bool ReadPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::int16_t& error) {
+  error = 0;
+  if (st.ContourCount > kMaxContours) {
+    error = kErrGlyphTooBig;
+    return false;
+  }
+  GlyphCursor in(data, st.ReadPos);
+  st.EndPts.resize(static_cast<std::size_t>(st.ContourCount));
+  for (std::uint16_t& end : st.EndPts) {
+    if (!in.Word(end)) return false;
+  }
+  st.LastPoint = st.EndPts.empty() ? 0 : st.EndPts.back();
+  std::uint16_t instructionLength;
+  if (!in.Word(instructionLength)) return false;
+  in.Skip(instructionLength);
+  st.PointCount = std::uint32_t{st.LastPoint} + 1;
+  if (st.PointCount > kMaxPoints) {
+    error = kErrGlyphTooBig;
+    return false;
+  }
+  st.FlagBuf.assign(st.PointCount + 1, 0);
+  st.PointBuf.assign(st.PointCount + 1, TPoint16{});
+  bool ok = ReadFlags(st, in, error) && ReadDeltas(st, in, kFlagXShort, kFlagXSame, &TPoint16::x) &&
+            ReadDeltas(st, in, kFlagYShort, kFlagYSame, &TPoint16::y);
+  st.ReadPos = in.pos();
+  return ok;
+}
+
+void AccumulatePoints(TGlyphParseState& st) {
+  for (std::uint32_t i = 1; i <= st.LastPoint; ++i) {
+    st.PointBuf[i].x = static_cast<std::int16_t>(static_cast<std::uint16_t>(st.PointBuf[i].x + st.PointBuf[i - 1].x));
+    st.PointBuf[i].y = static_cast<std::int16_t>(static_cast<std::uint16_t>(st.PointBuf[i].y + st.PointBuf[i - 1].y));
+  }
+}
+
+}  // namespace vez

@@ -1,0 +1,55 @@
+// Reading a simple TrueType glyph: contour end points, skipped instructions,
+// flags and coordinate deltas into point buffers.
+//
+// Every read is checked against the end of the glyph's data first. Limits:
+// at most kMaxContours contours and kMaxPoints points (error 105); a flag
+// repeat run may end one past the last point, no further (error 106); any
+// read past the data fails without a code (the caller reports 101).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vez {
+
+// TrueType simple-glyph flag bits.
+constexpr std::uint8_t kFlagOnCurve = 0x01;
+constexpr std::uint8_t kFlagXShort = 0x02;
+constexpr std::uint8_t kFlagYShort = 0x04;
+constexpr std::uint8_t kFlagRepeat = 0x08;
+constexpr std::uint8_t kFlagXSame = 0x10;  // with XShort: positive
+constexpr std::uint8_t kFlagYSame = 0x20;  // with YShort: positive
+
+constexpr std::int16_t kMaxContours = 1000;
+constexpr std::uint32_t kMaxPoints = 5000;
+constexpr std::size_t kGlyphHeaderSize = 10;
+
+struct TPoint16 {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+
+// The parse state of one glyph.
+struct TGlyphParseState {
+  std::int16_t ContourCount = 0;
+  std::vector<std::uint16_t> EndPts;  // host order
+  std::uint16_t LastPoint = 0;        // last entry of EndPts
+  std::uint32_t PointCount = 0;       // LastPoint + 1, without wrapping
+  std::size_t ReadPos = 0;            // offset into the glyph's data
+  std::vector<std::uint8_t> FlagBuf;  // PointCount + 1 entries
+  std::vector<TPoint16> PointBuf;     // PointCount + 1 entries: deltas, then positions
+
+  // Forgets the buffers of an earlier glyph (keeping their memory).
+  void Forget();
+};
+
+// Fills EndPts, FlagBuf and PointBuf (deltas) from data, starting at
+// state.ReadPos with state.ContourCount set. On false, error is 105 or 106,
+// or 0 for a read past the data.
+bool ReadPoints(TGlyphParseState& state, std::span<const std::uint8_t> data, std::int16_t& error);
+
+// Turns the deltas into positions (16-bit arithmetic; point 0 keeps its delta).
+void AccumulatePoints(TGlyphParseState& state);
+
+}  // namespace vez

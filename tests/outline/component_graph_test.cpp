@@ -1,0 +1,68 @@
+#include "outline/component_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace vez {
+namespace {
+
+std::vector<std::int16_t> Order(TComponentGraph& graph) {
+  graph.Sort();
+  std::vector<std::int16_t> order;
+  std::int16_t g;
+  while (graph.NextGlyph(g)) order.push_back(g);
+  return order;
+}
+
+struct GraphCase {
+  const char* name;
+  std::vector<std::int16_t> glyphs;                          // AddGlyph, in this order
+  std::vector<std::pair<std::int16_t, std::int16_t>> uses;   // (component, composite)
+  std::vector<std::int16_t> order;
+  std::uint32_t leftOut;
+};
+
+class ComponentGraphTest : public ::testing::TestWithParam<GraphCase> {};
+
+TEST_P(ComponentGraphTest, Sorts) {
+  const GraphCase& c = GetParam();
+  TComponentGraph graph;
+  for (std::int16_t g : c.glyphs) graph.AddGlyph(g);
+  for (auto [component, composite] : c.uses) graph.AddDependency(component, composite);
+  EXPECT_EQ(Order(graph), c.order);
+  EXPECT_EQ(graph.count, c.leftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ComponentGraphTest,
+    ::testing::Values(
+        // Ready vertices are stacked in creation order: the last one comes first.
+        GraphCase{"SimpleGlyphsOnly", {1, 2, 3}, {}, {3, 2, 1}, 0},
+        // A uses B uses C: C, then B, then A.
+        GraphCase{"Chain", {10, 11, 12}, {{11, 10}, {12, 11}}, {12, 11, 10}, 0},
+        // Edges are followed from the most recently added: 5 -> 8 was added
+        // after 5 -> 7, so 8 is pushed first and 7 ends on top.
+        GraphCase{"EdgesFromTheMostRecent", {5}, {{5, 7}, {5, 8}}, {5, 7, 8}, 0},
+        GraphCase{"SharedComponent", {1, 2}, {{1, 3}, {2, 3}, {1, 4}}, {2, 1, 3, 4}, 0},
+        GraphCase{"DuplicateEdgeCountsOnce", {1}, {{1, 2}, {1, 2}}, {1, 2}, 0},
+        // Two composites naming each other are never visited.
+        GraphCase{"Cycle", {1}, {{2, 3}, {3, 2}, {1, 4}}, {1, 4}, 2},
+        GraphCase{"SelfReference", {}, {{6, 6}}, {}, 1},
+        GraphCase{"NegativeKeys", {-1}, {{-1, -2}}, {-1, -2}, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ComponentGraphIndexTest, AddGlyphFindsTheSameVertex) {
+  TComponentGraph graph;
+  std::uint32_t a = graph.AddGlyph(300);
+  EXPECT_EQ(graph.AddGlyph(300), a);
+  EXPECT_EQ(graph.count, 1u);
+  graph.Done();
+  EXPECT_EQ(graph.count, 0u);
+  std::int16_t g;
+  EXPECT_FALSE(graph.NextGlyph(g));
+}
+
+}  // namespace
+}  // namespace vez

@@ -1,0 +1,364 @@
+// The numerics of the outline conversion: cubic evaluation and restriction,
+// the run error estimate, arc length and moments, the refit, roots and
+// bounds, and the precision rules that keep the output independent of the
+// compiler.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "outline/cubic.h"
+#include "outline/curve_refit.h"
+#include "outline/outline_bounds.h"
+#include "outline/run_conversion.h"
+#include "outline/run_error.h"
+
+namespace vez {
+namespace {
+
+std::vector<TPointF> Points(std::initializer_list<std::pair<float, float>> xy) {
+  std::vector<TPointF> pts;
+  for (auto [x, y] : xy) pts.push_back({x, y});
+  return pts;
+}
+
+// The quadratic B-spline of a run at parameter u in [0, m]: the TrueType
+// curve the cubic stands for.
+TPointF SplinePoint(const std::vector<TPointF>& pts, double u) {
+  int m = static_cast<int>(pts.size()) - 2;
+  int k = std::min(static_cast<int>(u), m - 1);  // arc k: off-curve point k + 1
+  double t = u - k;
+  auto mid = [&](int a, int b) {
+    return TPointF{(pts[a].x + pts[b].x) / 2, (pts[a].y + pts[b].y) / 2};
+  };
+  TPointF s = k == 0 ? pts[0] : mid(k, k + 1);
+  TPointF e = k == m - 1 ? pts[m + 1] : mid(k + 1, k + 2);
+  TPointF q = pts[k + 1];
+  double a = (1 - t) * (1 - t), b = 2 * t * (1 - t), c = t * t;
+  return {static_cast<float>(a * s.x + b * q.x + c * e.x), static_cast<float>(a * s.y + b * q.y + c * e.y)};
+}
+
+// Largest distance from the spline to the cubics (dense sampling both ways).
+double TrueDeviation(const std::vector<TPointF>& pts, const std::vector<TCubic>& cubics) {
+  std::vector<TPointF> curve, spline;
+  for (const TCubic& c : cubics) {
+    for (int i = 0; i <= 400; ++i) curve.push_back(EvalCubic(c, i / 400.0));
+  }
+  int m = static_cast<int>(pts.size()) - 2;
+  for (int i = 0; i <= 400 * m; ++i) spline.push_back(SplinePoint(pts, i / 400.0));
+  auto far = [](const std::vector<TPointF>& from, const std::vector<TPointF>& to) {
+    double worst = 0;
+    for (TPointF p : from) {
+      double best = 1e300;
+      for (TPointF q : to) best = std::min(best, std::hypot(double{p.x} - q.x, double{p.y} - q.y));
+      worst = std::max(worst, best);
+    }
+    return worst;
+  };
+  return std::max(far(curve, spline), far(spline, curve));
+}
+
+TEST(CubicTest, EvalAndSubCubic) {
+  TCubic c{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+  EXPECT_EQ(EvalCubic(c, 0.0), (TPointF{0, 0}));
+  EXPECT_EQ(EvalCubic(c, 0.5), (TPointF{50, 75}));
+  EXPECT_EQ(EvalCubic(c, 1.0), (TPointF{100, 0}));
+  // The restriction is the same curve on its own parameter.
+  TCubic sub = SubCubic(c, 0.25, 0.75);
+  for (double t : {0.0, 0.3, 0.5, 1.0}) {
+    TPointF a = EvalCubic(sub, t), b = EvalCubic(c, 0.25 + 0.5 * t);
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+  }
+}
+
+TEST(CubicTest, RoundCubicKeepsTangentsRelativeToEnds) {
+  TCubic c{{0.5f, 2.5f}, {1.4f, 2.5f}, {9.6f, -3.5f}, {10.5f, -2.5f}};
+  // Ends 0 (half to even) and 10; inner legs 0.9 -> 1 and -0.9 -> -1, 0 and -1.
+  EXPECT_EQ(RoundCubic(c), (TIntCubic{0, 2, 1, 2, 9, -3, 10, -2}));
+}
+
+struct RunErrorCase {
+  const char* name;
+  std::vector<TPointF> run;
+  float expected;
+};
+
+TEST(RunErrorTest, PartExamples) {
+  const RunErrorCase cases[] = {
+      {"two off-curve points on the chord", Points({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.05f},
+      {"a tall arch", Points({{0, 0}, {0, 300}, {300, 300}, {300, 0}}), 14.06f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCubic first{c.run[0], {}, {}, c.run[3]};
+    first.P1 = {(4.0f * c.run[1].x - c.run[0].x) / 3.0f, (4.0f * c.run[1].y - c.run[0].y) / 3.0f};
+    first.P2 = {(4.0f * c.run[2].x - c.run[3].x) / 3.0f, (4.0f * c.run[2].y - c.run[3].y) / 3.0f};
+    EXPECT_NEAR(RunError(first, c.run.data(), 2), c.expected, 0.01);
+  }
+}
+
+TEST(RunErrorTest, ConstantDifferenceIsItsDistance) {
+  // The difference curve is the constant (-1000, -1000): both boxes shrink
+  // to that point.
+  TCubic c{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+  float e = PieceError(c, 0.0, 1.0, {1000, 1000}, {1000, 1000}, {1000, 1000});
+  EXPECT_NEAR(e, std::hypot(1000.0, 1000.0), 1e-2);
+  EXPECT_FALSE(std::isnan(e));
+}
+
+TEST(FitRunTest, OneOffCurvePointIsExact) {
+  auto run = Points({{0, 0}, {30, 90}, {100, 0}});
+  TRunFit fit = FitRun(run.data(), 2);
+  EXPECT_EQ(fit.cubic.P0, run[0]);
+  EXPECT_EQ(fit.cubic.P1, (TPointF{20, 60}));                               // (P0 + 2Q) / 3
+  EXPECT_EQ(fit.cubic.P2, (TPointF{static_cast<float>(160.0 / 3.0), 60}));  // (P3 + 2Q) / 3
+  EXPECT_EQ(fit.cubic.P3, run[2]);
+  EXPECT_EQ(fit.error, 0.0f);
+}
+
+TEST(FitRunTest, ChordRunKeepsTheFirstCubic) {
+  auto run = Points({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+  TRunFit fit = FitRun(run.data(), 3);
+  EXPECT_EQ(fit.cubic.P1, (TPointF{4.0f / 3.0f, 0}));
+  EXPECT_EQ(fit.cubic.P2, (TPointF{5.0f / 3.0f, 0}));
+  std::vector<TCubic> cubics;
+  ConvertRunCubics(run.data(), 3, cubics);
+  EXPECT_EQ(cubics.size(), 1u);
+}
+
+TEST(FitRunTest, ThreeOffCurvePointsFitTheImpliedPoints) {
+  // A symmetric run: the implied on-curve points at t = 1/3 and 2/3 lie on
+  // the fitted cubic (two samples, two unknown control points).
+  auto run = Points({{0, 0}, {0, 100}, {50, 150}, {100, 100}, {100, 0}});
+  TRunFit fit = FitRun(run.data(), 4);
+  TPointF a = EvalCubic(fit.cubic, 1.0 / 3.0), b = EvalCubic(fit.cubic, 2.0 / 3.0);
+  EXPECT_NEAR(a.x, 25, 1e-3);
+  EXPECT_NEAR(a.y, 125, 1e-3);
+  EXPECT_NEAR(b.x, 75, 1e-3);
+  EXPECT_NEAR(b.y, 125, 1e-3);
+}
+
+TEST(FitRunTest, RefitNeverMakesARunWorse) {
+  // The arch's first cubic strays 14 units; the refit is kept only if closer.
+  auto run = Points({{0, 0}, {0, 300}, {300, 300}, {300, 0}});
+  TCubic first;
+  first.P0 = run[0];
+  first.P3 = run[3];
+  first.P1 = {0, 400};
+  first.P2 = {300, 400};
+  float firstError = RunError(first, run.data(), 2);
+  TRunFit fit = FitRun(run.data(), 3);
+  EXPECT_LE(fit.error, firstError);
+
+  // Closed loops of many off-curve points, the case the refit used to spoil.
+  std::vector<TPointF> loop = {{0, -500}};
+  for (int k = 0; k < 8; ++k) {
+    double angle = -M_PI / 2 + (k + 0.5) * 2 * M_PI / 8;
+    loop.push_back({static_cast<float>(std::round(540 * std::cos(angle))),
+                    static_cast<float>(std::round(540 * std::sin(angle)))});
+  }
+  loop.push_back({0, -500});
+  TRunFit loopFit = FitRun(loop.data(), static_cast<int>(loop.size()) - 1);
+  TCubic refit = loopFit.cubic;
+  RefitRun(refit, loop.data(), 8);
+  EXPECT_LE(loopFit.error, RunError(refit, loop.data(), 8));
+}
+
+TEST(FitRunTest, RunsBeyondToleranceAreWrittenExactly) {
+  auto run = Points({{0, 0}, {0, 300}, {300, 300}, {300, 0}});
+  std::vector<TCubic> pieces;
+  ConvertRunCubics(run.data(), 3, pieces);
+  ASSERT_EQ(pieces.size(), 2u);
+  // Piece 1: (0,0) to the midpoint (150, 300) with controls (2Q + S)/3, (2Q + E)/3.
+  EXPECT_EQ(pieces[0].P0, (TPointF{0, 0}));
+  EXPECT_EQ(pieces[0].P1, (TPointF{0, 200}));
+  EXPECT_EQ(pieces[0].P2, (TPointF{50, 300}));
+  EXPECT_EQ(pieces[0].P3, (TPointF{150, 300}));
+  EXPECT_EQ(pieces[1].P0, (TPointF{150, 300}));
+  EXPECT_EQ(pieces[1].P3, (TPointF{300, 0}));
+  EXPECT_LT(TrueDeviation(run, pieces), 0.5);
+}
+
+TEST(FitRunTest, KeptCubicsStayNearTheirRun) {
+  // Whatever path a run takes (single cubic, refit or exact pieces), the
+  // result follows the TrueType curve within the tolerance, measured for real.
+  const std::vector<std::vector<TPointF>> runs = {
+      Points({{0, 0}, {0, 300}, {300, 300}, {300, 0}}),
+      Points({{0, 0}, {100, 20}, {200, 0}, {300, 20}, {400, 0}}),
+      Points({{0, 0}, {10, 200}, {200, 210}, {210, 10}, {400, 0}, {410, 300}}),
+      Points({{-20000, 0}, {-20000, 20000}, {20000, 20000}, {20000, 0}}),
+      Points({{0, 0}, {0, 0}, {100, 100}, {100, 0}}),  // a zero first tangent
+  };
+  for (const auto& run : runs) {
+    std::vector<TCubic> cubics;
+    ConvertRunCubics(run.data(), static_cast<int>(run.size()) - 1, cubics);
+    ASSERT_FALSE(cubics.empty());
+    EXPECT_EQ(cubics.front().P0, run.front());
+    EXPECT_EQ(cubics.back().P3, run.back());
+    EXPECT_LT(TrueDeviation(run, cubics), 3.0 * 1.5) << "run starting " << run[1].x << "," << run[1].y;
+  }
+}
+
+TEST(FitRunTest, LargeCoordinatesScaleLikeSmallOnes) {
+  auto small = Points({{0, 0}, {0, 2}, {2, 3}, {3, 2}, {3, 0}});
+  auto large = Points({{0, 0}, {0, 20000}, {20000, 30000}, {30000, 20000}, {30000, 0}});
+  TCubic a = FitRun(small.data(), 4).cubic, b = FitRun(large.data(), 4).cubic;
+  EXPECT_NEAR(a.P1.x * 10000, b.P1.x, 0.05);
+  EXPECT_NEAR(a.P1.y * 10000, b.P1.y, 0.05);
+  EXPECT_NEAR(a.P2.x * 10000, b.P2.x, 0.05);
+  EXPECT_NEAR(a.P2.y * 10000, b.P2.y, 0.05);
+}
+
+TEST(ArcLengthTest, StraightAndCurved) {
+  EXPECT_FLOAT_EQ(ArcLength({0, 0, 1, 0, 2, 0, 3, 0}, kArcLengthSteps), 3.0f);
+  // An odd step count is raised by one.
+  EXPECT_EQ(ArcLength({0, 0, 1, 5, 2, 0, 3, 9}, 19), ArcLength({0, 0, 1, 5, 2, 0, 3, 9}, 20));
+  // A quarter circle of radius 1000 (classic cubic, within 0.03 %).
+  float quarter = ArcLength({1000, 0, 1000, 552, 552, 1000, 0, 1000}, kArcLengthSteps);
+  EXPECT_NEAR(quarter, M_PI / 2 * 1000, 1.0);
+  EXPECT_EQ(ArcLength({5, 5, 5, 5, 5, 5, 5, 5}, kArcLengthSteps), 0.0f);
+}
+
+// (k+1)(k+2) times the integral of s^k C((s - L) / D) over [L, L + D], by
+// Simpson's rule on the cubic's own parameter.
+double MomentByQuadrature(const TIntCubic& c, double L, double D, int k, bool yCoord) {
+  const int n = 2000;
+  double sum = 0;
+  for (int i = 0; i <= n; ++i) {
+    double t = static_cast<double>(i) / n;
+    double v = yCoord ? EvalCubicCoord(c.y0, c.y1, c.y2, c.y3, t) : EvalCubicCoord(c.x0, c.x1, c.x2, c.x3, t);
+    double w = (i == 0 || i == n) ? 1 : (i % 2 != 0 ? 4 : 2);
+    sum += w * std::pow(L + D * t, k) * v;
+  }
+  return (k + 1) * (k + 2) * sum * D / (3.0 * n);
+}
+
+TEST(AddSegmentTest, MomentsAreTheIntegralsOverTheLengthInterval) {
+  const TIntCubic first{0, 0, 10, 30, 40, 50, 60, 40};
+  const TIntCubic second{60, 40, 80, 30, 90, 10, 95, -20};
+  TFitState state({0, 0});
+  AddSegment(state, first);
+  double l1 = state.L;
+  EXPECT_FLOAT_EQ(static_cast<float>(l1), ArcLength(first, kArcLengthSteps));
+  AddSegment(state, second);
+  double l2 = state.L - l1;
+  EXPECT_EQ(state.current, (TPointF{95, -20}));
+  for (int k = 1; k <= 5; ++k) {
+    double mx = MomentByQuadrature(first, 0, l1, k, false) + MomentByQuadrature(second, l1, l2, k, false);
+    double my = MomentByQuadrature(first, 0, l1, k, true) + MomentByQuadrature(second, l1, l2, k, true);
+    EXPECT_NEAR(state.Mx[k] / mx, 1.0, 1e-9) << "k = " << k;
+    EXPECT_NEAR(state.My[k] / my, 1.0, 1e-9) << "k = " << k;
+  }
+}
+
+TEST(SolveFitTest, NoLengthGivesTheStraightCubic) {
+  TFitState state({7, 8});
+  state.current = {20, 30};
+  TCubic c{{}, {1, 1}, {2, 2}, {}};
+  EXPECT_TRUE(SolveFit(c, {1, 0}, {0, 1}, state));
+  EXPECT_EQ(c, (TCubic{{7, 8}, {7, 8}, {20, 30}, {20, 30}}));
+}
+
+TEST(SolveFitTest, TangentsHoldAndAFreeEndIsFree) {
+  auto run = Points({{0, 0}, {0, 300}, {300, 300}, {300, 0}});
+  TCubic c{run[0], {}, {}, run[3]};
+  ASSERT_TRUE(RefitRun(c, run.data(), 2));
+  // P1 - P0 parallel to (0, 300); P2 - P3 parallel to (0, 300).
+  EXPECT_NEAR(c.P1.x, 0.0, 1e-3);
+  EXPECT_NEAR(c.P2.x, 300.0, 1e-3);
+  EXPECT_GT(c.P1.y, 0.0f);
+  EXPECT_GT(c.P2.y, 0.0f);
+  // By symmetry the two legs are equal.
+  EXPECT_NEAR(c.P1.y, c.P2.y, 1e-2);
+
+  // First off-curve point on the start: no constraint on P1, so it leaves
+  // the start's vertical line.
+  auto loose = Points({{0, 0}, {0, 0}, {300, 300}, {300, 0}});
+  TCubic d{loose[0], {}, {}, loose[3]};
+  ASSERT_TRUE(RefitRun(d, loose.data(), 2));
+  EXPECT_GT(std::fabs(d.P1.x), 1.0f);
+  EXPECT_NEAR(d.P2.x, 300.0, 1e-3);
+}
+
+TEST(QuadRootsTest, Cases) {
+  struct Case {
+    double a, b, c;
+    std::vector<double> roots;
+  };
+  const Case cases[] = {
+      {0, 0, 5, {}},
+      {0, 2, -1, {0.5}},
+      {1, 0, -0.25, {0.5}},         // -0.5 dropped
+      {1, -1, 0.25, {0.5}},         // double root
+      {1, 0, 1, {}},                // no real roots
+      {2, -3, 1, {0.5, 1.0}},       // both in range, smaller first
+      {1, -3, 2, {1.0}},            // 2 dropped
+      {1, 3, 2, {}},                // both negative
+  };
+  for (const Case& c : cases) {
+    TQuadRoots r = QuadRoots(c.a, c.b, c.c);
+    ASSERT_EQ(r.count, static_cast<int>(c.roots.size())) << c.a << " " << c.b << " " << c.c;
+    for (int i = 0; i < r.count; ++i) EXPECT_DOUBLE_EQ(r.t[i], c.roots[i]);
+  }
+}
+
+TEST(BoundsTest, CubicBoundsRoundsOutwards) {
+  EXPECT_EQ(CubicBounds({0, 0, 0, 99, 100, 99, 100, 0}), (TBox16{0, 0, 100, 75}));   // 74.25 up
+  EXPECT_EQ(CubicBounds({0, 0, 0, -5, 100, -5, 100, 0}), (TBox16{0, -4, 100, 0}));   // -3.75 down
+  EXPECT_EQ(CubicBounds({0, 0, 10, 10, 20, 20, 30, 30}), (TBox16{0, 0, 30, 30}));    // no extrema
+}
+
+TEST(BoundsTest, GlyphBounds) {
+  const std::uint8_t move[] = {10, 0, 20, 0, 0x10};
+  EXPECT_EQ(GlyphBounds(move, sizeof move), (TBox16{10, 20, 10, 20}));
+  // Move (0, 0), controls (0, 100) and (100, 100), end (100, 0).
+  const std::uint8_t arch[] = {0, 0, 0,   0, 0x10, 0,   0, 100, 0, 0x41, 100, 0, 100,
+                               0, 0x42, 100, 0, 0,   0, 0x43, 9,   9, 9};
+  EXPECT_EQ(GlyphBounds(arch, sizeof arch), (TBox16{0, 0, 100, 75}));  // trailing bytes ignored
+  EXPECT_EQ(GlyphBounds(nullptr, 0), kEmptyBounds);
+  const std::uint8_t odd[] = {50, 0, 50, 0, 0x77, 1, 0, 2, 0, 0x00};
+  EXPECT_EQ(GlyphBounds(odd, sizeof odd), (TBox16{1, 2, 1, 2}));  // unknown types ignored
+}
+
+// ---- precision ----------------------------------------------------------
+
+// Operands the compiler cannot see through, so the sum is computed at run time.
+double MulAdd(double a, double b, double c) {
+  volatile double va = a, vb = b, vc = c;
+  return va * vb + vc;
+}
+
+TEST(PrecisionTest, NoFusedMultiplyAdd) {
+  // a * b rounds to 1 before the sum; a fused operation would keep 2^-60.
+  EXPECT_EQ(MulAdd(1.0 + 0x1p-30, 1.0 - 0x1p-30, -1.0), 0.0);
+}
+
+TEST(PrecisionTest, ExpressionsAreDoubleLeftToRight) {
+  // The cubic's value at this t in double precision, term by term as written.
+  EXPECT_EQ(EvalCubicCoord(3, 1000.5, -77, 20000, 39 / 7.0 / 200.0), 0x1.4822c1953e161p+6);
+}
+
+TEST(PrecisionTest, SingleStoresRoundToNearestEven) {
+  EXPECT_EQ(ToSingle(1.0 + 0x1p-24), 1.0f);  // a tie goes to the even neighbour
+  EXPECT_EQ(ToSingle(1.0 + 0x1p-23 + 0x1p-24), 1.0f + 0x1p-22f);
+  EXPECT_EQ(ToSingle(1e39), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(ToSingle(-1e39), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(ToSingle(FLT_MAX * 1.0000000001), FLT_MAX);
+}
+
+TEST(PrecisionTest, IntegerRoundingHalvesToEven) {
+  struct Case {
+    double v;
+    std::int16_t expected;
+  };
+  const Case cases[] = {{1.5, 2},     {2.5, 2},         {-1.5, -2},   {-2.5, -2},
+                        {0.5, 0},     {-0.5, 0},        {3.4999, 3},  {1e6, 32767},
+                        {-1e6, -32768}, {std::nan(""), 0}};
+  for (const Case& c : cases) EXPECT_EQ(RoundToInt16(c.v), c.expected) << c.v;
+}
+
+}  // namespace
+}  // namespace vez
