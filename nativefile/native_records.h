@@ -77,9 +77,9 @@ constexpr std::uint8_t ntCurveTo = 0x43;
 
 // Component reference: float32 m1 m2 m3 m4 (1 0 1 0), float32 dx dy, int16
 // glyph (the component's host code in the file).
-constexpr std::uint32_t kComponentRefSize = 26;
-constexpr std::uint32_t kKernPairSize = 6;
-constexpr std::uint32_t kPanoseSize = 10;
+constexpr std::uint32_t kNativeComponentRefSize = 26;
+constexpr std::uint32_t kNativeKernPairSize = 6;
+constexpr std::uint32_t kNativePanoseSize = 10;
 
 enum class PayloadKind {
   None,           // brackets and markers

@@ -106,7 +106,7 @@ DecodedPayload decodeFixed(PayloadKind kind, ByteSpan data) {
                    " xMax " + std::to_string(i16(data, 4)) + " yMax " + std::to_string(i16(data, 6));
       break;
     case PayloadKind::Panose:
-      if (checkSize(out, data, kPanoseSize)) {
+      if (checkSize(out, data, kNativePanoseSize)) {
         for (std::uint8_t b : data) out.text += (out.text.empty() ? "" : " ") + std::to_string(b);
       }
       break;
@@ -118,7 +118,7 @@ DecodedPayload decodeFixed(PayloadKind kind, ByteSpan data) {
       }
       break;
     case PayloadKind::KernPair:
-      if (checkSize(out, data, kKernPairSize))
+      if (checkSize(out, data, kNativeKernPairSize))
         out.text = "left " + std::to_string(u16(data, 0)) + " right " +
                    std::to_string(u16(data, 2)) + " value " + std::to_string(i16(data, 4));
       break;
@@ -237,10 +237,10 @@ DecodedPayload DecodeOutline(ByteSpan data) {
 
 DecodedPayload DecodeComponents(ByteSpan data) {
   DecodedPayload out;
-  std::size_t count = data.size() / kComponentRefSize;
+  std::size_t count = data.size() / kNativeComponentRefSize;
   out.text = std::to_string(count) + (count == 1 ? " reference" : " references");
   for (std::size_t i = 0; i < count; ++i) {
-    ByteSpan ref = data.subspan(i * kComponentRefSize, kComponentRefSize);
+    ByteSpan ref = data.subspan(i * kNativeComponentRefSize, kNativeComponentRefSize);
     out.text += i == 0 ? ": " : ", ";
     out.text += "ref " + std::to_string(i16(ref, 24)) + " dx " + number(f32(ref, 16)) + " dy " +
                 number(f32(ref, 20));
@@ -248,7 +248,7 @@ DecodedPayload DecodeComponents(ByteSpan data) {
     if (m1 != 1.0f || m2 != 0.0f || m3 != 1.0f || m4 != 0.0f)
       out.text += " matrix " + number(m1) + " " + number(m2) + " " + number(m3) + " " + number(m4);
   }
-  std::size_t stray = data.size() % kComponentRefSize;
+  std::size_t stray = data.size() % kNativeComponentRefSize;
   if (stray != 0) out.problem = std::to_string(stray) + " bytes after the last whole reference";
   return out;
 }
