@@ -25,10 +25,10 @@ static_assert(sizeof(TKernPair) == 6);
 
 constexpr std::uint16_t kKernHorizontal = 0x0001;  // coverage bits
 constexpr std::uint16_t kKernMinimum = 0x0002;
-constexpr std::size_t kKernHeaderSize = 4;       // version, nTables
-constexpr std::size_t kKernSubtableHeader = 6;   // version, length, coverage
-constexpr std::size_t kKernFormat0Header = 14;   // subtable header + nPairs and search words
-constexpr std::size_t kKernPairSize = 6;
+constexpr std::size_t kKernTableHeaderSize = 4;       // version, nTables
+constexpr std::size_t kKernSubtableHeaderSize = 6;   // version, length, coverage
+constexpr std::size_t kKernFormat0HeaderSize = 14;   // subtable header + nPairs and search words
+constexpr std::size_t kKernPairRecordSize = 6;
 
 // The pairs of the last subtable that is format 0, horizontal and not
 // minimum values, in file order; empty when none qualifies.
