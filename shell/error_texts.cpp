@@ -1,0 +1,47 @@
+#include "shell/error_texts.h"
+
+#include <array>
+#include <string_view>
+
+#include "truetype/error_state.h"
+
+namespace vez {
+namespace {
+
+struct CodeText {
+  std::int16_t code;
+  std::string_view text;
+};
+
+// The texts exactly as users have always read them ("Usupported" included).
+constexpr std::array<CodeText, 15> kCodeTexts = {{
+    {kErrOpenFile, "Can not Read File"},
+    {kErrReadFile, "Can not Read File"},
+    {kErrSeekFile, "Can not Read File"},
+    {4, "Can not Read File"},
+    {5, "Can not Read File"},
+    {kErrBadHeader, "Invalid Font Header"},
+    {kErrMissingTable, "Invalid Font Data"},
+    {kErrGlyfData, "Invalid Glyf Data"},
+    {kErrCompositeData, "Invalid Composite Data"},
+    {kErrMappingData, "Usupported Mapping Data"},
+    {kErrPostFormat, "Usupported PS Names Format"},
+    {kErrGlyphTooBig, "Too Big Glyph"},
+    {kErrGlyfFlags, "Invalid Glyf Flags"},
+    {kErrFontMapping, "Invalid Font Mapping"},
+    {kErrCancelled, ""},
+}};
+
+constexpr std::string_view kOtherCodePrefix = "Font Error ";
+
+}  // namespace
+
+std::string ErrorCodeText(std::int16_t code) {
+  if (code == kErrNone) return {};
+  for (const CodeText& entry : kCodeTexts) {
+    if (entry.code == code) return std::string(entry.text);
+  }
+  return std::string(kOtherCodePrefix) + std::to_string(code);
+}
+
+}  // namespace vez
