@@ -1,0 +1,481 @@
+// The "ListBox" control: a list of texts (or owner-drawn items of one
+// height) with single or multiple selection, a caret item, and a vertical
+// scroll bar drawn in its frame.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/user/control_common.h"
+#include "platform/user/paint_dc.h"
+#include "platform/user/control_classes.h"
+
+namespace vez {
+namespace {
+
+struct Item {
+  std::string text;
+  DWORD data = 0;
+  bool selected = false;
+};
+
+struct ListState {
+  HFONT font = 0;
+  std::vector<Item> items;
+  int current = -1;  // the selection of a single-selection list
+  int caret = 0;     // the item with the focus rectangle
+  int top = 0;
+  int item_height = 0;  // 0 until measured
+  bool focus = false;
+};
+
+ControlStates<ListState>& States() {
+  static ControlStates<ListState> states;
+  return states;
+}
+
+bool Multiple(DWORD style) { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+bool OwnerDrawn(DWORD style) { return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool KeepsStrings(DWORD style) { return !OwnerDrawn(style) || (style & LBS_HASSTRINGS); }
+
+int Count(const ListState& s) { return static_cast<int>(s.items.size()); }
+bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
+
+int ItemHeight(HWND hwnd) {
+  ListState& s = States().Of(hwnd);
+  if (s.item_height > 0) return s.item_height;
+  HDC dc = CreateCompatibleDC(0);
+  SelectObject(dc, ControlFont(s.font));
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  DeleteDC(dc);
+  s.item_height = std::max(1, tm.tmHeight);
+  const DWORD style = StyleOf(hwnd);
+  if (style & LBS_OWNERDRAWFIXED) {
+    MEASUREITEMSTRUCT mi;
+    mi.CtlType = ODT_LISTBOX;
+    mi.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    mi.itemHeight = static_cast<UINT>(s.item_height);
+    SendMessage(GetParent(hwnd), WM_MEASUREITEM, mi.CtlID, reinterpret_cast<LPARAM>(&mi));
+    s.item_height = std::max<int>(1, static_cast<int>(mi.itemHeight));
+  }
+  return s.item_height;
+}
+
+int VisibleRows(HWND hwnd) { return std::max(1, ClientRectOf(hwnd).height() / ItemHeight(hwnd)); }
+
+void Repaint(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, true);
+  if (StyleOf(hwnd) & WS_VSCROLL) SendMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
+void ScrollTo(HWND hwnd, int top) {
+  ListState& s = States().Of(hwnd);
+  const int max_top = std::max(0, Count(s) - VisibleRows(hwnd));
+  top = std::clamp(top, 0, max_top);
+  if (top != s.top) {
+    s.top = top;
+    Repaint(hwnd);
+  }
+}
+
+void ShowItem(HWND hwnd, int i) {
+  const ListState& s = States().Of(hwnd);
+  if (i < s.top) ScrollTo(hwnd, i);
+  if (i >= s.top + VisibleRows(hwnd)) ScrollTo(hwnd, i - VisibleRows(hwnd) + 1);
+}
+
+void Notify(HWND hwnd, WORD code) {
+  if (StyleOf(hwnd) & LBS_NOTIFY) NotifyParentCommand(hwnd, code);
+}
+
+int Insert(HWND hwnd, int at, LPARAM lParam) {
+  ListState& s = States().Of(hwnd);
+  const DWORD style = StyleOf(hwnd);
+  Item item;
+  if (KeepsStrings(style)) {
+    const char* text = reinterpret_cast<const char*>(lParam);
+    item.text = text != nullptr ? text : "";
+  } else {
+    item.data = static_cast<DWORD>(lParam);
+  }
+  if (at < 0 || at > Count(s)) at = Count(s);
+  if ((style & LBS_SORT) && KeepsStrings(style)) {
+    at = 0;
+    while (at < Count(s) && strcasecmp(s.items[at].text.c_str(), item.text.c_str()) <= 0) ++at;
+  }
+  s.items.insert(s.items.begin() + at, std::move(item));
+  if (s.current >= at) ++s.current;
+  Repaint(hwnd);
+  return at;
+}
+
+LRESULT Delete(HWND hwnd, int at) {
+  ListState& s = States().Of(hwnd);
+  if (!Valid(s, at)) return LB_ERR;
+  s.items.erase(s.items.begin() + at);
+  if (s.current == at) s.current = -1;
+  if (s.current > at) --s.current;
+  s.caret = std::clamp(s.caret, 0, std::max(0, Count(s) - 1));
+  ScrollTo(hwnd, s.top);
+  Repaint(hwnd);
+  return Count(s);
+}
+
+void Reset(HWND hwnd) {
+  ListState& s = States().Of(hwnd);
+  s.items.clear();
+  s.current = -1;
+  s.caret = 0;
+  s.top = 0;
+  Repaint(hwnd);
+}
+
+LRESULT SetSel(HWND hwnd, bool select, int at) {
+  ListState& s = States().Of(hwnd);
+  if (!Multiple(StyleOf(hwnd))) return LB_ERR;
+  if (at == -1) {
+    for (Item& item : s.items) item.selected = select;
+  } else if (Valid(s, at)) {
+    s.items[at].selected = select;
+  } else {
+    return LB_ERR;
+  }
+  Repaint(hwnd);
+  return 0;
+}
+
+LRESULT SetCurSel(HWND hwnd, int at) {
+  ListState& s = States().Of(hwnd);
+  if (Multiple(StyleOf(hwnd))) return LB_ERR;
+  s.current = Valid(s, at) ? at : -1;
+  if (s.current >= 0) {
+    s.caret = s.current;
+    ShowItem(hwnd, s.current);
+  }
+  Repaint(hwnd);
+  return s.current >= 0 ? s.current : LB_ERR;
+}
+
+bool IsSelected(HWND hwnd, int i) {
+  const ListState& s = States().Of(hwnd);
+  if (!Valid(s, i)) return false;
+  return Multiple(StyleOf(hwnd)) ? s.items[i].selected : s.current == i;
+}
+
+LRESULT Find(HWND hwnd, int after, const char* text, bool exact) {
+  const ListState& s = States().Of(hwnd);
+  if (text == nullptr || Count(s) == 0) return LB_ERR;
+  const std::size_t n = std::strlen(text);
+  for (int step = 1; step <= Count(s); ++step) {
+    const int i = ((after < 0 ? -1 : after) + step) % Count(s);
+    const std::string& t = s.items[i].text;
+    const bool match = exact ? strcasecmp(t.c_str(), text) == 0
+                             : t.size() >= n && strncasecmp(t.c_str(), text, n) == 0;
+    if (match) return i;
+  }
+  return LB_ERR;
+}
+
+// A click or key on item i: single lists select it, multiple lists toggle it.
+void Choose(HWND hwnd, int i, bool toggle) {
+  ListState& s = States().Of(hwnd);
+  if (!Valid(s, i)) return;
+  s.caret = i;
+  if (Multiple(StyleOf(hwnd))) {
+    if (toggle) s.items[i].selected = !s.items[i].selected;
+  } else {
+    s.current = i;
+  }
+  ShowItem(hwnd, i);
+  Repaint(hwnd);
+  Notify(hwnd, LBN_SELCHANGE);
+}
+
+int ItemAt(HWND hwnd, POINT p) {
+  const ListState& s = States().Of(hwnd);
+  if (p.y < 0) return -1;
+  const int i = s.top + p.y / ItemHeight(hwnd);
+  return Valid(s, i) ? i : -1;
+}
+
+void KeyDown(HWND hwnd, WPARAM key) {
+  ListState& s = States().Of(hwnd);
+  if (Count(s) == 0) return;
+  const bool multiple = Multiple(StyleOf(hwnd));
+  const int from = multiple ? s.caret : (s.current < 0 ? 0 : s.current);
+  int to = from;
+  switch (key) {
+    case VK_UP: to = from - 1; break;
+    case VK_DOWN: to = from + 1; break;
+    case VK_PRIOR: to = from - VisibleRows(hwnd); break;
+    case VK_NEXT: to = from + VisibleRows(hwnd); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = Count(s) - 1; break;
+    case VK_SPACE:
+      if (multiple) Choose(hwnd, s.caret, true);
+      return;
+    default: return;
+  }
+  to = std::clamp(to, 0, Count(s) - 1);
+  if (multiple) {
+    s.caret = to;
+    ShowItem(hwnd, to);
+    Repaint(hwnd);
+  } else if (to != s.current) {
+    Choose(hwnd, to, false);
+  }
+}
+
+// Clicks right of the client area land on the scroll bar.
+bool ScrollBarClick(HWND hwnd, POINT p) {
+  const RECT r = ClientRectOf(hwnd);
+  if (!(StyleOf(hwnd) & WS_VSCROLL) || p.x < r.right) return false;
+  const ListState& s = States().Of(hwnd);
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  if (p.y < arrow) {
+    ScrollTo(hwnd, s.top - 1);
+  } else if (p.y >= r.bottom - arrow) {
+    ScrollTo(hwnd, s.top + 1);
+  } else {
+    ScrollTo(hwnd, p.y < r.height() / 2 ? s.top - VisibleRows(hwnd) : s.top + VisibleRows(hwnd));
+  }
+  return true;
+}
+
+void DrawItem(HWND hwnd, HDC dc, int i, const RECT& r, HBRUSH brush) {
+  const ListState& s = States().Of(hwnd);
+  const DWORD style = StyleOf(hwnd);
+  const bool selected = IsSelected(hwnd, i);
+  const bool has_focus_rect = s.focus && i == s.caret;
+  if (OwnerDrawn(style)) {
+    DRAWITEMSTRUCT di;
+    di.CtlType = ODT_LISTBOX;
+    di.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    di.itemID = static_cast<UINT>(i);
+    di.itemAction = ODA_DRAWENTIRE;
+    di.itemState = (selected ? ODS_SELECTED : 0) | (has_focus_rect ? ODS_FOCUS : 0);
+    di.hwndItem = hwnd;
+    di.hDC = dc;
+    di.rcItem = r;
+    di.itemData = KeepsStrings(style) ? s.items[i].data : s.items[i].data;
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+    return;
+  }
+  const COLORREF text_color = GetTextColor(dc);
+  if (selected) {
+    FillSolid(dc, r, kSelectionColor);
+    SetTextColor(dc, kSelectionTextColor);
+  } else {
+    FillRect(dc, &r, brush);
+  }
+  RECT text_box{r.left + 2, r.top, r.right, r.bottom};
+  DrawText(dc, s.items[i].text, &text_box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  SetTextColor(dc, text_color);
+  if (has_focus_rect) DrawFocusRect(dc, &r);
+}
+
+void Paint(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc == 0) return;
+  const ListState& s = States().Of(hwnd);
+  const RECT client = ClientRectOf(hwnd);
+  HBRUSH brush = RequestControlColors(hwnd, dc, CTLCOLOR_LISTBOX);
+  FillRect(dc, &client, brush);
+  HGDIOBJ old = SelectObject(dc, ControlFont(s.font));
+  if (!IsWindowEnabled(hwnd)) SetTextColor(dc, kColorGray);
+  SetBkMode(dc, TRANSPARENT);
+  const int h = ItemHeight(hwnd);
+  for (int i = s.top, y = 0; i < Count(s) && y < client.bottom; ++i, y += h) {
+    DrawItem(hwnd, dc, i, RECT{0, y, client.right, y + h}, brush);
+  }
+  if (s.focus && Count(s) == 0) {
+    const RECT first{0, 0, client.right, h};
+    DrawFocusRect(dc, &first);
+  }
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
+
+// The frame: a black border and, with WS_VSCROLL, the scroll bar.
+void PaintFrame(HWND hwnd) {
+  HDC dc = GetWindowDC(hwnd);
+  if (dc == 0) return;
+  RECT w;
+  GetWindowRect(hwnd, &w);
+  RECT r{0, 0, w.width(), w.height()};
+  const DWORD style = StyleOf(hwnd);
+  if (style & WS_BORDER) {
+    FrameRect(dc, &r, GetStockObject(BLACK_BRUSH));
+    InflateRect(&r, -1, -1);
+  }
+  if (style & WS_VSCROLL) {
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const RECT track{r.right - bar, r.top, r.right, r.bottom};
+    FillSolid(dc, track, kColorLightGray);
+    const RECT up{track.left, track.top, track.right, track.top + bar};
+    const RECT down{track.left, track.bottom - bar, track.right, track.bottom};
+    for (const RECT& b : {up, down}) {
+      FillSolid(dc, b, kColorLightGray);
+      DrawEdge3D(dc, b, true);
+    }
+    const ListState& s = States().Of(hwnd);
+    const int rows = VisibleRows(hwnd);
+    const int count = Count(s);
+    const int room = track.height() - 3 * bar;
+    if (count > rows && room > 0) {
+      const int y = track.top + bar + room * s.top / std::max(1, count - rows);
+      const RECT thumb{track.left, y, track.right, y + bar};
+      DrawEdge3D(dc, thumb, true);
+    }
+  }
+  ReleaseDC(hwnd, dc);
+}
+
+LRESULT Messages(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListState& s = States().Of(hwnd);
+  switch (message) {
+    case LB_ADDSTRING: return Insert(hwnd, -1, lParam);
+    case LB_INSERTSTRING: return Insert(hwnd, static_cast<std::int16_t>(wParam), lParam);
+    case LB_DELETESTRING: return Delete(hwnd, static_cast<std::int16_t>(wParam));
+    case LB_RESETCONTENT: Reset(hwnd); return 0;
+    case LB_GETCOUNT: return Count(s);
+    case LB_SETSEL: return SetSel(hwnd, wParam != 0, static_cast<int>(lParam));
+    case LB_GETSEL: return Valid(s, static_cast<std::int16_t>(wParam)) ? IsSelected(hwnd, static_cast<std::int16_t>(wParam)) : LB_ERR;
+    case LB_SETCURSEL: return SetCurSel(hwnd, static_cast<std::int16_t>(wParam));
+    case LB_GETCURSEL: return Multiple(StyleOf(hwnd)) ? s.caret : (s.current >= 0 ? s.current : LB_ERR);
+    case LB_GETSELCOUNT: {
+      if (!Multiple(StyleOf(hwnd))) return LB_ERR;
+      return std::count_if(s.items.begin(), s.items.end(), [](const Item& i) { return i.selected; });
+    }
+    case LB_GETSELITEMS: {
+      if (!Multiple(StyleOf(hwnd))) return LB_ERR;
+      auto* out = reinterpret_cast<int*>(lParam);
+      int n = 0;
+      for (int i = 0; i < Count(s) && n < static_cast<int>(wParam); ++i) {
+        if (s.items[i].selected) out[n++] = i;
+      }
+      return n;
+    }
+    case LB_SELITEMRANGE: {
+      if (!Multiple(StyleOf(hwnd))) return LB_ERR;
+      for (int i = std::max(0, LOWORD(lParam)); i <= HIWORD(lParam) && i < Count(s); ++i) {
+        s.items[i].selected = wParam != 0;
+      }
+      Repaint(hwnd);
+      return 0;
+    }
+    case LB_GETTEXT: {
+      const int i = static_cast<std::int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      if (!KeepsStrings(StyleOf(hwnd))) {
+        std::memcpy(reinterpret_cast<void*>(lParam), &s.items[i].data, sizeof(DWORD));
+        return sizeof(DWORD);
+      }
+      std::memcpy(reinterpret_cast<char*>(lParam), s.items[i].text.c_str(), s.items[i].text.size() + 1);
+      return static_cast<LRESULT>(s.items[i].text.size());
+    }
+    case LB_GETTEXTLEN: {
+      const int i = static_cast<std::int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      return KeepsStrings(StyleOf(hwnd)) ? static_cast<LRESULT>(s.items[i].text.size()) : sizeof(DWORD);
+    }
+    case LB_GETITEMDATA: {
+      const int i = static_cast<std::int16_t>(wParam);
+      return Valid(s, i) ? static_cast<LRESULT>(s.items[i].data) : LB_ERR;
+    }
+    case LB_SETITEMDATA: {
+      const int i = static_cast<std::int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      s.items[i].data = static_cast<DWORD>(lParam);
+      return 0;
+    }
+    case LB_FINDSTRING: return Find(hwnd, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
+    case LB_FINDSTRINGEXACT: return Find(hwnd, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), true);
+    case LB_SELECTSTRING: {
+      const LRESULT i = Find(hwnd, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
+      if (i != LB_ERR) SetCurSel(hwnd, static_cast<int>(i));
+      return i;
+    }
+    case LB_GETTOPINDEX: return s.top;
+    case LB_SETTOPINDEX: ScrollTo(hwnd, static_cast<std::int16_t>(wParam)); return 0;
+    case LB_GETCARETINDEX: return s.caret;
+    case LB_SETCARETINDEX: {
+      const int i = static_cast<std::int16_t>(wParam);
+      if (!Valid(s, i)) return LB_ERR;
+      s.caret = i;
+      ShowItem(hwnd, i);
+      Repaint(hwnd);
+      return 0;
+    }
+    case LB_GETITEMRECT: {
+      const int i = static_cast<std::int16_t>(wParam);
+      if (!Valid(s, i) || lParam == 0) return LB_ERR;
+      const int h = ItemHeight(hwnd);
+      *reinterpret_cast<RECT*>(lParam) = RECT{0, (i - s.top) * h, ClientRectOf(hwnd).right, (i - s.top + 1) * h};
+      return 0;
+    }
+    case LB_SETITEMHEIGHT: s.item_height = std::max(1, LOWORD(lParam)); Repaint(hwnd); return 0;
+    case LB_GETITEMHEIGHT: return ItemHeight(hwnd);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_NCPAINT: PaintFrame(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      const POINT p = MAKEPOINT(lParam);
+      if (ScrollBarClick(hwnd, p)) return 0;
+      const int i = ItemAt(hwnd, p);
+      if (i < 0) return 0;
+      if (message == WM_LBUTTONDBLCLK) {
+        Notify(hwnd, LBN_DBLCLK);
+      } else {
+        Choose(hwnd, i, true);
+      }
+      return 0;
+    }
+    case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
+    case WM_CHAR: {
+      if (wParam < 0x21) return 0;
+      const char key[2] = {static_cast<char>(wParam), '\0'};
+      const LRESULT i = Find(hwnd, States().Of(hwnd).caret, key, false);
+      if (i != LB_ERR) Choose(hwnd, static_cast<int>(i), false);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      States().Of(hwnd).focus = true;
+      Repaint(hwnd);
+      Notify(hwnd, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      States().Of(hwnd).focus = false;
+      Repaint(hwnd);
+      Notify(hwnd, LBN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE: Repaint(hwnd); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SIZE: ScrollTo(hwnd, States().Of(hwnd).top); return 0;
+    case WM_SETFONT:
+      States().Of(hwnd).font = static_cast<HFONT>(wParam);
+      States().Of(hwnd).item_height = 0;
+      if (lParam) Repaint(hwnd);
+      return 0;
+    case WM_GETFONT: return States().Of(hwnd).font;
+    case WM_NCDESTROY: States().Drop(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return Messages(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+WNDPROC ListBoxWindowProc() { return ListBoxProc; }
+
+}  // namespace vez

@@ -1,0 +1,266 @@
+// The text form of dialog templates (see dialog_template.h).
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/user/dialog_template.h"
+#include "platform/user/control_styles.h"
+#include "platform/user/window_styles.h"
+
+namespace vez {
+namespace {
+
+enum class Tok { Word, Number, Text, Comma, Bar, End };
+
+struct Token {
+  Tok kind = Tok::End;
+  std::string text;  // word or decoded text
+  long value = 0;
+  int line = 0;
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+class Lexer {
+ public:
+  explicit Lexer(std::string_view s) : s_(s) {}
+
+  bool Next(Token* t, std::string* error) {
+    SkipSpaceAndComments();
+    *t = Token{};
+    t->line = line_;
+    if (pos_ >= s_.size()) return true;
+    const char c = s_[pos_];
+    if (c == ',') return Single(t, Tok::Comma);
+    if (c == '|') return Single(t, Tok::Bar);
+    if (c == '"') return ReadText(t, error);
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') return ReadNumber(t, error);
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+      const std::size_t start = pos_;
+      while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_')) {
+        ++pos_;
+      }
+      t->kind = Tok::Word;
+      t->text = std::string(s_.substr(start, pos_ - start));
+      return true;
+    }
+    *error = "line " + std::to_string(line_) + ": unexpected character '" + std::string(1, c) + "'";
+    return false;
+  }
+
+ private:
+  bool Single(Token* t, Tok kind) {
+    t->kind = kind;
+    ++pos_;
+    return true;
+  }
+
+  void SkipSpaceAndComments() {
+    while (pos_ < s_.size()) {
+      if (s_[pos_] == '\n') {
+        ++line_;
+        ++pos_;
+      } else if (std::isspace(static_cast<unsigned char>(s_[pos_]))) {
+        ++pos_;
+      } else if (s_.substr(pos_, 2) == "//") {
+        while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  bool ReadNumber(Token* t, std::string* error) {
+    const std::size_t start = pos_;
+    if (s_[pos_] == '-') ++pos_;
+    while (pos_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    if (pos_ < s_.size() && (s_[pos_] == 'x' || s_[pos_] == 'X')) {
+      ++pos_;
+      while (pos_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    }
+    const std::string digits(s_.substr(start, pos_ - start));
+    char* end = nullptr;
+    t->value = std::strtol(digits.c_str(), &end, 0);
+    if (digits == "-" || end != digits.c_str() + digits.size()) {
+      *error = "line " + std::to_string(line_) + ": bad number " + digits;
+      return false;
+    }
+    t->kind = Tok::Number;
+    return true;
+  }
+
+  bool ReadText(Token* t, std::string* error) {
+    ++pos_;
+    t->kind = Tok::Text;
+    while (pos_ < s_.size()) {
+      const char c = s_[pos_++];
+      if (c == '\n') break;
+      if (c == '"') {
+        if (pos_ < s_.size() && s_[pos_] == '"') {
+          t->text += '"';
+          ++pos_;
+          continue;
+        }
+        return true;
+      }
+      if (c == '\\' && pos_ + 2 < s_.size() && s_[pos_] == 'x' && HexValue(s_[pos_ + 1]) >= 0 &&
+          HexValue(s_[pos_ + 2]) >= 0) {
+        t->text += static_cast<char>(HexValue(s_[pos_ + 1]) * 16 + HexValue(s_[pos_ + 2]));
+        pos_ += 3;
+        continue;
+      }
+      t->text += c;
+    }
+    *error = "line " + std::to_string(t->line) + ": unterminated text";
+    return false;
+  }
+
+  std::string_view s_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+};
+
+class ScriptParser {
+ public:
+  ScriptParser(std::string_view s, std::string* error) : lex_(s), error_(error) {}
+
+  bool Run(std::vector<CompiledDialog>* out) {
+    if (!Advance()) return false;
+    while (tok_.kind != Tok::End) {
+      CompiledDialog d;
+      DialogTemplate t;
+      if (!Dialog(&d.name, &t)) return false;
+      d.bytes = EncodeDialogTemplate(t);
+      out->push_back(std::move(d));
+    }
+    return true;
+  }
+
+ private:
+  bool Fail(const std::string& what) {
+    *error_ = "line " + std::to_string(tok_.line) + ": " + what;
+    return false;
+  }
+  bool Advance() { return lex_.Next(&tok_, error_); }
+  bool IsWord(const char* w) const { return tok_.kind == Tok::Word && tok_.text == w; }
+  bool Expect(Tok kind, const char* what) {
+    if (tok_.kind != kind) return Fail(std::string("expected ") + what);
+    return Advance();
+  }
+  bool Keyword(const char* w) {
+    if (!IsWord(w)) return Fail(std::string("expected ") + w);
+    return Advance();
+  }
+  bool Number(int* v) {
+    if (tok_.kind != Tok::Number) return Fail("expected a number");
+    *v = static_cast<int>(tok_.value);
+    return Advance();
+  }
+  bool Text(std::string* s) {
+    if (tok_.kind != Tok::Text) return Fail("expected a quoted text");
+    *s = tok_.text;
+    return Advance();
+  }
+  bool Numbers(std::initializer_list<int*> vs) {
+    bool first = true;
+    for (int* v : vs) {
+      if (!first && !Expect(Tok::Comma, "','")) return false;
+      if (!Number(v)) return false;
+      first = false;
+    }
+    return true;
+  }
+
+  // NAME | number, joined by "|"; "NOT NAME" clears those bits.
+  bool Style(DWORD* style) {
+    for (;;) {
+      bool clear = false;
+      if (IsWord("NOT")) {
+        clear = true;
+        if (!Advance()) return false;
+      }
+      DWORD v = 0;
+      if (tok_.kind == Tok::Number) {
+        v = static_cast<DWORD>(tok_.value);
+      } else if (tok_.kind != Tok::Word || !StyleValue(tok_.text, &v)) {
+        return Fail("unknown style " + tok_.text);
+      }
+      *style = clear ? (*style & ~v) : (*style | v);
+      if (!Advance()) return false;
+      if (tok_.kind != Tok::Bar) return true;
+      if (!Advance()) return false;
+    }
+  }
+
+  bool Dialog(std::string* name, DialogTemplate* t) {
+    if (tok_.kind != Tok::Word && tok_.kind != Tok::Text) return Fail("expected a dialog name");
+    *name = tok_.text;
+    if (!Advance() || !Keyword("DIALOG") || !Numbers({&t->x, &t->y, &t->cx, &t->cy})) return false;
+    t->style = WS_POPUP | WS_BORDER | WS_SYSMENU;
+    bool styled = false;
+    while (!IsWord("BEGIN")) {
+      if (IsWord("STYLE")) {
+        if (!Advance()) return false;
+        if (!styled) t->style = 0;
+        styled = true;
+        if (!Style(&t->style)) return false;
+      } else if (IsWord("CAPTION")) {
+        if (!Advance() || !Text(&t->caption)) return false;
+      } else if (IsWord("CLASS")) {
+        if (!Advance() || !Text(&t->class_name)) return false;
+      } else if (IsWord("FONT")) {
+        if (!Advance() || !Number(&t->point_size) || !Expect(Tok::Comma, "','") || !Text(&t->face)) {
+          return false;
+        }
+        t->style |= DS_SETFONT;
+      } else {
+        return Fail("expected STYLE, CAPTION, CLASS, FONT or BEGIN");
+      }
+    }
+    if (t->point_size != 0) t->style |= DS_SETFONT;
+    if (!Advance()) return false;
+    while (!IsWord("END")) {
+      if (tok_.kind == Tok::End) return Fail("missing END");
+      DialogItemTemplate item;
+      if (!Control(&item)) return false;
+      t->items.push_back(std::move(item));
+    }
+    return Advance();
+  }
+
+  // CONTROL "text", id, "class", style, x, y, cx, cy
+  bool Control(DialogItemTemplate* item) {
+    int id = 0;
+    item->style = WS_CHILD | WS_VISIBLE;
+    if (!Keyword("CONTROL") || !Text(&item->text) || !Expect(Tok::Comma, "','") || !Number(&id) ||
+        !Expect(Tok::Comma, "','") || !Text(&item->class_name) || !Expect(Tok::Comma, "','") ||
+        !Style(&item->style) || !Expect(Tok::Comma, "','") ||
+        !Numbers({&item->x, &item->y, &item->cx, &item->cy})) {
+      return false;
+    }
+    item->id = static_cast<WORD>(id);
+    return true;
+  }
+
+  Lexer lex_;
+  std::string* error_;
+  Token tok_;
+};
+
+}  // namespace
+
+bool CompileDialogScript(std::string_view script, std::vector<CompiledDialog>* out,
+                         std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  std::vector<CompiledDialog> dialogs;
+  if (!ScriptParser(script, error).Run(&dialogs)) return false;
+  *out = std::move(dialogs);
+  return true;
+}
+
+}  // namespace vez

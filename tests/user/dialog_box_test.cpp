@@ -1,0 +1,259 @@
+// The dialog manager driven as a user would: clicks at control positions
+// and keys, through the headless backend.
+#include "platform/user/dialog_box.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/user/control_styles.h"
+#include "platform/user/dialog_template.h"
+#include "platform/user/control_classes.h"
+
+namespace vez {
+namespace {
+
+constexpr std::string_view kScript = R"(
+TEST DIALOG 10, 10, 160, 100
+STYLE WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME
+CAPTION "Test"
+FONT 10, "System"
+BEGIN
+  CONTROL "&Name:", -1, "Static", SS_LEFT, 4, 4, 40, 10
+  CONTROL "", 100, "Edit", WS_BORDER | WS_TABSTOP, 50, 4, 60, 12
+  CONTROL "&Beep", 300, "Button", BS_AUTOCHECKBOX | WS_TABSTOP, 4, 20, 60, 10
+  CONTROL "One", 301, "Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 32, 60, 10
+  CONTROL "Two", 302, "Button", BS_AUTORADIOBUTTON, 4, 44, 60, 10
+  CONTROL "", 202, "ListBox", LBS_NOTIFY | LBS_MULTIPLESEL | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 70, 20, 80, 40
+  CONTROL "Ok", 1, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 20, 80, 40, 14
+  CONTROL "Cancel", 2, "Button", BS_PUSHBUTTON | WS_TABSTOP, 70, 80, 40, 14
+END
+)";
+
+struct Command {
+  int id;
+  int code;
+};
+std::vector<Command> commands;
+bool end_on_command = true;
+
+BOOL RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return true;
+  if (message != WM_COMMAND) return false;
+  if (HIWORD(lParam) != BN_CLICKED) return true;
+  commands.push_back(Command{static_cast<std::int16_t>(wParam), HIWORD(lParam)});
+  if (end_on_command && (wParam == IDOK || wParam == IDCANCEL)) EndDialog(dialog, wParam);
+  return true;
+}
+
+class DialogBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    commands.clear();
+    end_on_command = true;
+    std::vector<CompiledDialog> dialogs;
+    std::string error;
+    ASSERT_TRUE(CompileDialogScript(kScript, &dialogs, &error)) << error;
+    bytes_ = dialogs[0].bytes;
+  }
+  HWND Open() {
+    HWND d = CreateDialogIndirectParam(0, bytes_, 0, RecordingProc, 0);
+    backend_.RunPending();
+    return d;
+  }
+  bool Saw(int id, int code) const {
+    for (const Command& c : commands) {
+      if (c.id == id && c.code == code) return true;
+    }
+    return false;
+  }
+
+  HeadlessBackend backend_{HeadlessBackend::Options{.unattended = false}};
+  std::vector<BYTE> bytes_;
+};
+
+TEST_F(DialogBox, ControlsArePlacedInDialogUnitsOfItsFont) {
+  HWND d = Open();
+  ASSERT_NE(d, 0);
+  RECT units{0, 0, 4, 8};
+  MapDialogRect(d, &units);
+  EXPECT_GT(units.right, 0);
+  HWND ok = GetDlgItem(d, IDOK);
+  RECT r;
+  GetWindowRect(ok, &r);
+  POINT origin{0, 0};
+  ClientToScreen(d, &origin);
+  RECT expected{20, 80, 60, 94};
+  MapDialogRect(d, &expected);
+  EXPECT_EQ(r.left - origin.x, expected.left);
+  EXPECT_EQ(r.top - origin.y, expected.top);
+  EXPECT_EQ(r.width(), expected.width());
+  RECT client;
+  GetClientRect(d, &client);
+  RECT size{0, 0, 160, 100};
+  MapDialogRect(d, &size);
+  EXPECT_EQ(client.width(), size.right);
+  EXPECT_EQ(client.height(), size.bottom);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 100)) << "the first tab stop takes the focus";
+  DestroyWindow(d);
+}
+
+TEST_F(DialogBox, TabMovesBetweenTabStopsAndShiftTabBack) {
+  HWND d = Open();
+  const int order[] = {300, 301, 202, 1, 2, 100};
+  for (int id : order) {
+    backend_.PressKey(VK_TAB);
+    backend_.RunPending();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
+  }
+  SetKeyDown(VK_SHIFT, true);
+  backend_.PressKey(VK_TAB);
+  backend_.RunPending();
+  SetKeyDown(VK_SHIFT, false);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 2);
+  DestroyWindow(d);
+}
+
+TEST_F(DialogBox, EnterPressesTheFocusedOrDefaultButtonAndEscapeCancels) {
+  HWND d = Open();
+  backend_.PressKey(VK_RETURN);
+  backend_.RunPending();
+  EXPECT_TRUE(Saw(IDOK, BN_CLICKED));
+  commands.clear();
+  SetFocus(GetDlgItem(d, IDCANCEL));
+  EXPECT_EQ(SendMessage(GetDlgItem(d, IDCANCEL), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON,
+            DLGC_DEFPUSHBUTTON)
+      << "a focused push button shows itself as the default one";
+  EXPECT_EQ(SendMessage(GetDlgItem(d, IDOK), WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON,
+            DLGC_UNDEFPUSHBUTTON);
+  backend_.PressKey(VK_RETURN);
+  backend_.RunPending();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].id, IDCANCEL);
+  commands.clear();
+  SetFocus(GetDlgItem(d, 100));
+  backend_.PressKey(VK_ESCAPE);
+  backend_.RunPending();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].id, IDCANCEL);
+  DestroyWindow(d);
+}
+
+TEST_F(DialogBox, ModalRunEndsWithTheCodeOfEndDialog) {
+  // The loop waits for input: the script gives it.
+  HWND owner = CreateWindow("Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  backend_.ScriptKey(VK_ESCAPE);
+  EXPECT_EQ(DialogBoxIndirectParam(0, bytes_, owner, RecordingProc, 0), IDCANCEL);
+  EXPECT_TRUE(IsWindowEnabled(owner)) << "the owner is enabled again";
+  backend_.ScriptKey(VK_RETURN);
+  EXPECT_EQ(DialogBoxIndirectParam(0, bytes_, owner, RecordingProc, 0), IDOK);
+  EXPECT_EQ(CurrentModalDialog(), 0);
+  std::vector<BYTE> broken(bytes_.begin(), bytes_.begin() + 20);
+  EXPECT_EQ(DialogBoxIndirectParam(0, broken, owner, RecordingProc, 0), -1);
+  DestroyWindow(owner);
+}
+
+TEST_F(DialogBox, UnattendedModalDialogsAreAnsweredByTheirDefaultButton) {
+  SetUnattended(true);
+  HeadlessBackend unattended;
+  EXPECT_EQ(DialogBoxIndirectParam(0, bytes_, 0, RecordingProc, 0), IDOK);
+  // A dialog that refuses its default button is cancelled, then ended.
+  end_on_command = false;
+  EXPECT_EQ(DialogBoxIndirectParam(0, bytes_, 0, RecordingProc, 0), IDCANCEL);
+  EXPECT_TRUE(Saw(IDOK, BN_CLICKED));
+  EXPECT_TRUE(Saw(IDCANCEL, BN_CLICKED));
+}
+
+TEST_F(DialogBox, ClicksToggleCheckBoxesAndRadioButtonsOfAGroup) {
+  HWND d = Open();
+  HWND beep = GetDlgItem(d, 300), one = GetDlgItem(d, 301), two = GetDlgItem(d, 302);
+  backend_.Click(beep);
+  backend_.RunPending();
+  EXPECT_EQ(IsDlgButtonChecked(d, 300), 1u);
+  EXPECT_TRUE(Saw(300, BN_CLICKED));
+  EXPECT_EQ(GetFocus(), beep);
+  backend_.Click(beep);
+  backend_.RunPending();
+  EXPECT_EQ(IsDlgButtonChecked(d, 300), 0u);
+  backend_.Click(one);
+  backend_.RunPending();
+  backend_.Click(two);
+  backend_.RunPending();
+  EXPECT_EQ(IsDlgButtonChecked(d, 301), 0u);
+  EXPECT_EQ(IsDlgButtonChecked(d, 302), 1u);
+  // A press that leaves the button before the release is no click.
+  commands.clear();
+  backend_.MouseDown(beep, POINT{2, 2});
+  backend_.RunPending();
+  backend_.MouseMove(beep, POINT{-50, 2});
+  backend_.MouseUp(beep, POINT{-50, 2});
+  backend_.RunPending();
+  EXPECT_FALSE(Saw(300, BN_CLICKED));
+  EXPECT_EQ(IsDlgButtonChecked(d, 300), 0u);
+  (void)one;
+  DestroyWindow(d);
+}
+
+TEST_F(DialogBox, MnemonicsClickButtonsAndReachTheFieldAfterALabel) {
+  HWND d = Open();
+  SetFocus(GetDlgItem(d, 1));
+  backend_.PressKey('B', 'b');
+  backend_.RunPending();
+  EXPECT_EQ(IsDlgButtonChecked(d, 300), 1u);
+  backend_.PressKey('N', 'n');
+  backend_.RunPending();
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 100));
+  DestroyWindow(d);
+}
+
+TEST_F(DialogBox, EditFieldTakesTypingAndReportsChanges) {
+  HWND d = Open();
+  backend_.TypeText("ab");
+  backend_.PressKey(VK_BACK);
+  backend_.TypeText("c");
+  backend_.RunPending();
+  char text[16];
+  GetDlgItemText(d, 100, text, sizeof text);
+  EXPECT_STREQ(text, "ac");
+  EXPECT_EQ(SendDlgItemMessage(d, 100, EM_GETMODIFY, 0, 0), 1);
+  SetDlgItemInt(d, 100, static_cast<UINT>(-12), true);
+  BOOL ok = false;
+  EXPECT_EQ(static_cast<std::int16_t>(GetDlgItemInt(d, 100, &ok, true)), -12);
+  EXPECT_TRUE(ok);
+  SendDlgItemMessage(d, 100, EM_LIMITTEXT, 3, 0);
+  SendDlgItemMessage(d, 100, EM_SETSEL, 0, MAKELONG(0, -1));
+  backend_.TypeText("wxyz");
+  backend_.RunPending();
+  GetDlgItemText(d, 100, text, sizeof text);
+  EXPECT_STREQ(text, "wxy");
+  DestroyWindow(d);
+}
+
+TEST_F(DialogBox, MultipleSelectionListTogglesItemsAndKeepsTheCaret) {
+  HWND d = Open();
+  HWND list = GetDlgItem(d, 202);
+  for (const char* s : {"Latin", "Greek", "Cyrillic", "Hebrew", "Arabic", "Thai", "Lao"}) {
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  }
+  const int h = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  backend_.Click(list, POINT{10, h * 2 + 1});
+  backend_.RunPending();
+  EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), 2);
+  EXPECT_EQ(SendMessage(list, LB_GETSEL, 2, 0), 1);
+  backend_.Click(list, POINT{10, h * 2 + 1});
+  backend_.RunPending();
+  EXPECT_EQ(SendMessage(list, LB_GETSEL, 2, 0), 0);
+  SendMessage(list, LB_SETSEL, 1, 4);
+  EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 1);
+  backend_.PressKey(VK_END);
+  backend_.RunPending();
+  EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), 6);
+  EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0) << "scrolled to show the caret";
+  EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 0, 0), 5);
+  EXPECT_EQ(SendMessage(list, LB_GETTEXT, 99, 0), LB_ERR);
+  DestroyWindow(d);
+}
+
+}  // namespace
+}  // namespace vez
