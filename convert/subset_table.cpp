@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "convert/char_map_code_list.h"
+#include "platform/kernel/resources.h"
 
 namespace vez {
 
@@ -27,6 +28,7 @@ constexpr FixedBlock kFixedBlocks[] = {
 // hexadecimal digits each, around any one separator character.
 constexpr std::size_t kRangeTextLength = 9;
 constexpr std::size_t kLastValueStart = 5;
+constexpr std::size_t kMaxBlockText = 255;  // what a string load takes
 
 std::optional<std::uint16_t> ParseHex4(std::string_view digits) {
   std::uint16_t value = 0;
@@ -53,6 +55,12 @@ void CountOne(TSubsetBlock& block) {
 }
 
 }  // namespace
+
+std::optional<std::string> LibraryBlockText(std::uint16_t id) {
+  std::optional<std::string> text = FindString(HostLibraryModule(), id);
+  if (text && text->size() > kMaxBlockText) text->resize(kMaxBlockText);
+  return text;
+}
 
 void BuildSubsetTable(TSubsetTable& table, const BlockTextLoader& load) {
   table.fill(TSubsetBlock{});

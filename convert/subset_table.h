@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/hostlib/library_module.h"
 #include "truetype/glyph_store.h"
 
 namespace vez {
@@ -31,11 +32,10 @@ static_assert(sizeof(TSubsetBlock) == 7);
 constexpr int kSubsetEntries = 52;
 constexpr int kLatinBlock = 0;
 constexpr int kFirstLibraryBlock = 1;
-constexpr int kLibraryBlocks = 48;
+constexpr int kLibraryBlocks = kBlockStringCount;  // strings kFirstBlockString and on
 constexpr int kUserZoneBlock = 49;
 constexpr int kUnknownBlock = 50;
 constexpr int kUnmappedBlock = 51;  // range 0 to 0: never matched by a value
-constexpr std::uint16_t kFirstBlockString = 21100;  // library string of entry 1
 
 using TSubsetTable = std::array<TSubsetBlock, kSubsetEntries>;
 static_assert(sizeof(TSubsetTable) == 364);

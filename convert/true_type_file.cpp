@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "convert/import_options.h"
+#include "shell/hostlib/encodings.h"
 #include "truetype/error_state.h"
 #include "truetype/table_records.h"
 
@@ -26,8 +27,8 @@ void TTrueTypeFile::Clear() {
   GlyphByCode.fill(0);
   NameByUnicode.assign(kNameByUnicodeSize, 0);
   StandardEncoding.assign(kStandardEncodingSize, 0);
-  // FIXME: fill NameByUnicode ("UGL2PS") and StandardEncoding from the host
-  // library once it offers them; until then both tables are empty.
+  SETREENC(NameByUnicode.data(), NameByUnicode.size(), "UGL2PS", 273, 1);
+  SETENCTOSTANDARD(StandardEncoding.data(), StandardEncoding.size());
 }
 
 void TTrueTypeFile::ReleaseConversionState() {

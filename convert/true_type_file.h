@@ -120,6 +120,27 @@ class TTrueTypeFile : public TGlyphLayer {
   bool ShowFamilyName();
   bool BuildLocations();
   void ReleaseConversionState();
+
+  // Character mapping (char_map.cpp, code_space*.cpp).
+  class GlyphCodes;  // StandardCode for one glyph's values, its name looked up once
+  void ReadMacGlyphArray(std::uint32_t s);
+  // The host's standard code of a glyph name, 0 when it has none.
+  std::uint16_t CodeOfName(const std::optional<std::string>& name) const;
+  bool BlockSelected(std::uint16_t v, int lastEntry) const;
+  void AssignAllCodes(TBlockNode* node);
+  std::uint16_t AssignCodeValue(TBlockNode* node, int k, std::optional<std::uint16_t> v, GlyphCodes& standard);
+  std::uint16_t AssignUnicodeCode(TBlockNode* node, int k, std::optional<std::uint16_t> v, GlyphCodes& standard);
+  std::uint16_t AssignSymbolCode(std::uint16_t g, int k, std::optional<std::uint16_t> v);
+  std::uint16_t AssignMacCode(std::uint16_t g, GlyphCodes& standard);
+  // The glyph's advance width from hmtx; absent without metrics.
+  std::optional<std::uint16_t> AdvanceWidth(std::uint16_t g);
+  // Codes still reserved after the assignment belong to no glyph.
+  void FreeUnusedReservations();
+  std::uint32_t mapped_codes_ = 0;  // codes the format 4 subtables added
+
+  // Glyph names (glyph_names.cpp).
+  void ReadPostFormat1();
+  void ReadPostFormat2();
 };
 
 }  // namespace vez
