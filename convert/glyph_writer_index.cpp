@@ -1,0 +1,41 @@
+#include "convert/glyph_writer_index.h"
+
+#include <algorithm>
+
+namespace vez {
+
+TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
+  // Every code, code 0 included: a glyph recorded at code 0 has that as its
+  // first code, and code 0 means "no code", so it is never written.
+  entries_.reserve(kCodeCount);
+  for (std::uint16_t x = 0; x < kCodeCount; ++x) entries_.push_back({font.GlyphByCode[x], x, font.UnicodeByCode[x]});
+  // Codes are pushed in ascending order, so a stable sort by glyph keeps
+  // each glyph's codes ascending.
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const Entry& a, const Entry& b) { return a.glyph < b.glyph; });
+}
+
+TCodeSlot TGlyphCodeIndex::Nth(std::uint16_t g, int k) const {
+  if (k < 1) return {};
+  auto first = std::lower_bound(entries_.begin(), entries_.end(), g,
+                                [](const Entry& e, std::uint16_t glyph) { return e.glyph < glyph; });
+  const auto available = std::distance(first, entries_.end());
+  if (k > available) return {};
+  const Entry& e = *(first + (k - 1));
+  if (e.glyph != g || e.code == 0) return {};
+  return {e.code, e.unicode};
+}
+
+TFirstNameIndex::TFirstNameIndex(const TGlyphStore& store) {
+  std::size_t position = 0;
+  for (const TBlockNode* node = store.head; node != nullptr; node = node->next, ++position) {
+    if (node->info && node->info->name) first_.try_emplace(*node->info->name, position);
+  }
+}
+
+bool TFirstNameIndex::NamedBefore(std::string_view name, std::size_t position) const {
+  auto it = first_.find(name);
+  return it != first_.end() && it->second < position;
+}
+
+}  // namespace vez

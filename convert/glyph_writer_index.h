@@ -1,0 +1,57 @@
+// Look-ups the glyph writer makes for every glyph entry, component and
+// kerning pair, built once per file so that a font of tens of thousands of
+// glyphs is written in linear time:
+// - TGlyphCodeIndex answers NthCodeOfGlyph and CodeOfGlyph (the k-th and the
+//   lowest code whose GlyphByCode entry is the glyph, code 0 meaning none)
+//   from the code space as it stands, without scanning the 640 codes;
+// - TFirstNameIndex answers FindNameBefore (does a node before this one in
+//   store order carry the name?) without scanning the store from its head.
+// Both must be built after the code space and the names are final and are
+// not updated afterwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "convert/true_type_file.h"
+#include "truetype/glyph_store.h"
+
+namespace vez {
+
+class TGlyphCodeIndex {
+ public:
+  explicit TGlyphCodeIndex(const TTrueTypeFile& font);
+
+  // As NthCodeOfGlyph: the k-th code (k from 1) of glyph g in ascending code
+  // order with its Unicode value; code 0 when there is no k-th one.
+  TCodeSlot Nth(std::uint16_t g, int k) const;
+  // As CodeOfGlyph: the lowest code of g, 0 when it has none.
+  std::uint16_t First(std::uint16_t g) const { return Nth(g, 1).code; }
+
+ private:
+  struct Entry {
+    std::uint16_t glyph;
+    std::uint16_t code;
+    std::uint16_t unicode;
+  };
+  std::vector<Entry> entries_;  // sorted by glyph, then code
+};
+
+class TFirstNameIndex {
+ public:
+  explicit TFirstNameIndex(const TGlyphStore& store);
+
+  // True when a node before the one at `position` (store order, from 0)
+  // has exactly this name.
+  bool NamedBefore(std::string_view name, std::size_t position) const;
+
+ private:
+  // Name -> position of its first node; the views point into the store.
+  std::unordered_map<std::string_view, std::size_t> first_;
+};
+
+}  // namespace vez

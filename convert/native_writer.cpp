@@ -1,0 +1,84 @@
+#include "convert/native_writer.h"
+
+#include <cstdio>
+
+#include "convert/font_records.h"
+#include "convert/glyph_writer.h"
+#include "convert/kern_writer.h"
+#include "convert/status_texts.h"
+#include "nativefile/native_records.h"
+#include "nativefile/tag_stream.h"
+#include "shell/hostlib/text_ops.h"
+#include "truetype/error_state.h"
+#include "truetype/status_link.h"
+
+namespace vez {
+
+namespace {
+
+constexpr char kLabelSkipped[] = "Skipped";
+
+void WriteMarker(TTagStream& out, std::uint16_t tag) { out.WriteRecordHeader(tag, 0); }
+
+void WriteFontInformation(TTrueTypeFile& font, TTagStream& out) {
+  WriteMarker(out, kTagInfoOpen);
+  WriteNameRecords(font, out);
+  WriteFontBox(font, out);
+  WritePostRecords(font, out);
+  WriteClassRecords(font, out);
+  WriteAscentDescent(font, out);
+  WriteMarker(out, kTagInfoClose);
+}
+
+std::uint32_t WriteGlyphSection(TTrueTypeFile& font, TTagStream& out) {
+  SetStatusText(StatusField::Line2, kStatusWritingOutlines);
+  WriteMarker(out, kTagGlyphsOpen);
+  font.GlyphsWritten = 0;
+  SetStatusText(StatusField::CountGlyphs, IINT(font.GlyphsWritten));
+  font.GlyphsSkipped = 0;
+  // From here on the middle counter shows the glyphs left out.
+  if (font.SubsetTable) {
+    SetStatusText(StatusField::LabelComposites, kLabelSkipped);
+    SetStatusText(StatusField::CountComposites, IINT(font.GlyphsSkipped));
+  }
+  TGlyphWriter glyphs(font, out);
+  glyphs.WriteGlyphs(kOutlinePass);
+  glyphs.WriteGlyphs(kReferencePass);
+  WriteMarker(out, kTagGlyphsClose);
+
+  if (font.KernPairCount == 0 || font.KernPairs.empty()) return 0;
+  return WriteKerning(font, out, glyphs.Codes());
+}
+
+}  // namespace
+
+bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* counts) {
+  TTagStream out(path);
+  if (!out.IsOK()) {
+    font.SetError(kErrCreateNative, "");
+    return false;
+  }
+  out.WriteHeader();
+  WriteMarker(out, kTagFileStart);
+  WriteMarker(out, kTagFontStart);
+  WriteFontInformation(font, out);
+  WriteEncodingSection(out);
+  WriteMarker(out, kTagEmptyOpen);
+  WriteMarker(out, kTagEmptyMarker);
+  WriteMarker(out, kTagEmptyClose);
+  const std::uint32_t kernWritten = WriteGlyphSection(font, out);
+  WriteMarker(out, kTagFontEnd);
+  WriteMarker(out, kEndRecordTag);
+  out.Close();
+
+  if (!out.IsOK()) {
+    // The stream kept its first failure; the file behind it is cut short.
+    std::remove(path);
+    font.SetError(kErrCreateNative, "");
+    return false;
+  }
+  if (counts != nullptr) *counts = {font.GlyphsWritten, font.GlyphsSkipped, font.CompositesDone, kernWritten};
+  return true;
+}
+
+}  // namespace vez

@@ -1,0 +1,33 @@
+// WriteNativeFile: the host's native font file for a converted font, in its
+// fixed record order:
+//   header; 1, 4; 257 font information (names, box, underline, italic
+//   angle, OS/2 classification, ascender, descender) 513; 262 encoding 518;
+//   266 1603 522 (an empty section); 259 glyph entries (outlines first, then
+//   composites by reference) 515; 263 kerning pairs 519 when the font has
+//   any; 5; the end record 2.
+//
+// The writer scales the head, post, OS/2 and hhea values and converts the
+// kerning pairs in place: it runs once per font object, after ConvertFont.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/true_type_file.h"
+
+namespace vez {
+
+// What one file holds, for the batch converter's summary.
+struct TNativeFileCounts {
+  std::uint16_t glyphEntries = 0;      // glyph entries written (GlyphsWritten)
+  std::uint16_t glyphsSkipped = 0;     // glyphs left out (GlyphsSkipped)
+  std::uint16_t composites = 0;        // composites converted (CompositesDone)
+  std::uint32_t kernPairsWritten = 0;  // 1400 records
+};
+
+// True when the whole file was written. False with ErrorCode 8437 (and no
+// message) when the file cannot be created, or when any write to it failed
+// (a full disk): a cut file would be no font for the host, so it is
+// deleted then.
+bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* counts = nullptr);
+
+}  // namespace vez

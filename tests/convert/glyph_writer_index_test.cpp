@@ -1,0 +1,66 @@
+// The writer's look-ups answer exactly what the design's scans answer:
+// codes by glyph as a scan of the 640 codes, names as a scan of the store
+// from its head.
+#include <random>
+
+#include "convert/glyph_writer_index.h"
+#include "tests/convert/writer_fixture.h"
+
+namespace vez::test {
+namespace {
+
+// The scan: the k-th code from 0 up whose glyph is g; code 0 ends the list.
+TCodeSlot ScanNthCode(const TTrueTypeFile& font, std::uint16_t g, int k) {
+  int seen = 0;
+  for (std::uint16_t x = 0; x < kCodeCount; ++x) {
+    if (font.GlyphByCode[x] != g) continue;
+    if (++seen == k) return x == 0 ? TCodeSlot{} : TCodeSlot{x, font.UnicodeByCode[x]};
+  }
+  return {};
+}
+
+TEST(GlyphCodeIndex, AgreesWithTheScanOfTheCodeSpace) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 20; ++round) {
+    TTrueTypeFile font;
+    // Few glyphs, so that many share codes; glyph 0 and the reserved 255
+    // among them; sometimes code 0 taken.
+    std::uniform_int_distribution<int> glyph(0, 12);
+    for (std::uint16_t x = 0; x < kCodeCount; ++x) {
+      const int g = glyph(random);
+      font.GlyphByCode[x] = static_cast<std::uint16_t>(g == 12 ? 255 : (x % 3 == 0 ? 0 : g));
+      font.UnicodeByCode[x] = static_cast<std::uint16_t>(random());
+    }
+    TGlyphCodeIndex index(font);
+    for (std::uint16_t g : {0, 1, 2, 5, 11, 255, 256, 65535}) {
+      for (int k = 0; k < 80; ++k) {
+        const TCodeSlot want = ScanNthCode(font, g, k);
+        const TCodeSlot got = index.Nth(g, k);
+        ASSERT_EQ(got.code, want.code) << "glyph " << g << " k " << k;
+        ASSERT_EQ(got.unicode, want.unicode) << "glyph " << g << " k " << k;
+      }
+      EXPECT_EQ(index.First(g), ScanNthCode(font, g, 1).code);
+    }
+  }
+}
+
+TEST(FirstNameIndex, AgreesWithFindNameBefore) {
+  TGlyphStore store;
+  const char* names[] = {"A", "B", nullptr, "A", "", "C", "B", nullptr, "space", "C"};
+  std::int16_t key = 1;
+  for (const char* name : names) {
+    TBlockNode* node = store.Append(key++);
+    if (name != nullptr) node->info->name = name;
+  }
+  TFirstNameIndex index(store);
+  std::size_t position = 0;
+  for (const TBlockNode* node = store.head; node != nullptr; node = node->next, ++position) {
+    for (const char* name : {"A", "B", "C", "", "space", "none"}) {
+      const bool before = store.FindNameBefore(node, name) != nullptr;
+      EXPECT_EQ(index.NamedBefore(name, position), before) << "position " << position << " name " << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vez::test
