@@ -1,6 +1,7 @@
 #include "platform/owl/application.h"
 
 #include "platform/owl/window.h"
+#include "platform/user/dialog_box.h"
 
 namespace vez {
 
@@ -57,9 +58,16 @@ void TApplication::MessageLoop() {
   ExitCode = static_cast<int>(msg.wParam);
 }
 
-// FIXME: keyboard handling of modeless dialogs (KBHandlerWnd) comes with
-// the dialog manager.
-bool TApplication::ProcessAppMsg(MSG&) { return false; }
+// Keys for a modeless dialog (the keyboard handler, else the dialog the
+// message is for) run the dialog manager's keyboard interface.
+bool TApplication::ProcessAppMsg(MSG& msg) {
+  HWND dialog = KBHandlerWnd;
+  if (dialog == 0 || !IsWindow(dialog)) {
+    dialog = msg.hwnd;
+    while (dialog != 0 && (GetWindowLong(dialog, GWL_STYLE) & WS_CHILD)) dialog = GetParent(dialog);
+  }
+  return dialog != 0 && IsDialogWindow(dialog) && IsDialogMessage(dialog, &msg);
+}
 
 bool TApplication::CanClose() { return MainWindow == nullptr || MainWindow->CanClose(); }
 

@@ -94,10 +94,13 @@ class TWindowsObject {
   HWND CreateAttached(DWORD ex_style, const char* class_name, const char* title, DWORD style,
                       int x, int y, int w, int h, HWND parent, HMENU menu, void* param);
 
- private:
-  friend LRESULT ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
+  // Binds the object to its window and back (dialog objects attach from
+  // their dialog procedure).
   void Attach(HWND hwnd);
   void Detach();
+
+ private:
+  friend LRESULT ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
 
   std::map<UINT, Response> responses_;
   std::map<int, Response> commands_;
