@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "convert/status_texts.h"
 #include "tests/convert/convert_font_fixture.h"
@@ -252,6 +253,29 @@ TEST_F(ConvertFontTest, ErrorCodeStopsThePassWithoutAStatusWindow) {
   EXPECT_EQ(ErrorCode, 23);
   EXPECT_EQ(font->GlyphStore.head, nullptr);
 }
+
+// More glyphs than codes: a Unicode font asks which blocks to keep, a
+// symbol font does not.
+class SubsetTriggerTest : public ConversionTest,
+                          public ::testing::WithParamInterface<std::tuple<std::uint16_t, std::uint16_t, bool>> {};
+
+TEST_P(SubsetTriggerTest, AsksOnlyForLargeUnicodeFonts) {
+  const auto [glyphs, encoding, asks] = GetParam();
+  SampleFontSpec spec;
+  for (std::uint16_t g = 0; g < glyphs; ++g)
+    spec.glyphs.push_back({.unicodes = {static_cast<std::uint16_t>(0xF020 + g)}});
+  FontBuilder b = SampleFont(spec);
+  std::map<std::uint16_t, std::uint16_t> cmap;
+  for (std::uint16_t g = 0; g < glyphs; ++g) cmap[static_cast<std::uint16_t>(0xF020 + g)] = g;
+  b.Replace("cmap", CmapTable({{3, encoding, CmapFormat4(cmap)}}));
+  auto font = OpenFontFile(b.Build());
+  font->ConvertFont();
+  EXPECT_EQ(font->SubsetTable != nullptr, asks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glyphs, SubsetTriggerTest,
+                         ::testing::Values(std::make_tuple(700, 1, true), std::make_tuple(640, 1, true),
+                                           std::make_tuple(639, 1, false), std::make_tuple(700, 0, false)));
 
 TEST_F(ConvertFontTest, KerningPairsAreLoaded) {
   SampleFontSpec spec = SquareGlyphs(3);
