@@ -3,7 +3,8 @@
 // the Windows Unicode and symbol encodings, into the glyphs' code lists and,
 // for Macintosh subtables, the code space.
 //
-// Leniency: nothing outside the cmap table is read.
+// Leniency: nothing outside the cmap table is read, and the table itself is
+// left in file order.
 // - An encoding record that does not lie wholly in the table is not read.
 // - A subtable whose start (its format word) lies outside the table is not
 //   read: a Macintosh record is then ignored, a Unicode or symbol one is of
@@ -15,9 +16,11 @@
 // - A map that lists far more codes than any real one (overlapping segments
 //   in several subtables) stops adding them after kMaxMappedCodes, so such a
 //   font cannot make the conversion run for ever.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "convert/char_map_code_list.h"
 #include "convert/true_type_file.h"
@@ -81,17 +84,22 @@ std::optional<std::uint16_t> TTrueTypeFile::CodeListEntry(const TBlockNode* node
 void TTrueTypeFile::ReadCharMap() {
   const int cmap = TablePresent(kTagCmap);
   if (cmap == 0) return;
-  ConvertTable(cmap, kCmapHeaderCodes, kFileToHost);
   mapped_codes_ = 0;
 
+  // The header and the encoding records in host order, converted in a copy:
+  // a numTables that claims more records than there are would otherwise
+  // turn the subtables behind the records around as well.
   const std::span<const std::uint8_t> table = TableData(cmap);
-  const TCmapHeader* header = TableRecord<TCmapHeader>(cmap);
+  const std::size_t claimed = kCmapRecordsStart + std::size_t{WordOrZero(table, 2)} * sizeof(TCmapEncodingRecord);
+  std::vector<std::uint8_t> records(table.begin(), table.begin() + std::min(claimed, table.size()));
+  SwapRecord(records, kCmapHeaderCodes, kFileToHost);
+  const std::size_t count = records.size() < kCmapRecordsStart
+                                ? 0
+                                : (records.size() - kCmapRecordsStart) / sizeof(TCmapEncodingRecord);
   std::optional<std::uint32_t> symbolSubtable;
-  for (std::size_t i = 0; i < header->numTables; ++i) {
-    const std::size_t at = kCmapRecordsStart + i * sizeof(TCmapEncodingRecord);
-    if (at > table.size() || table.size() - at < sizeof(TCmapEncodingRecord)) break;
+  for (std::size_t i = 0; i < count; ++i) {
     TCmapEncodingRecord record;
-    std::memcpy(&record, table.data() + at, sizeof record);
+    std::memcpy(&record, records.data() + kCmapRecordsStart + i * sizeof record, sizeof record);
     const std::uint32_t s = record.offset;
 
     if (record.platformID == kPlatformMacintosh &&

@@ -1,6 +1,7 @@
 // The subset table and the selection rules, without the dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,21 +28,25 @@ const BlockTextLoader kTwoBlocks = Texts({
     {21101, "0370-03FF Greek"},
 });
 
+// An entry as "FIRST-LAST count selected" (the fields are packed, so they
+// are read by value).
+std::string Describe(const TSubsetBlock& b) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04X-%04X %u %u", unsigned{b.first}, unsigned{b.last}, unsigned{b.count},
+                unsigned{b.selected});
+  return text;
+}
+
 TEST(SubsetTable, FixedEntriesAndLibraryRanges) {
   TSubsetTable table;
   BuildSubsetTable(table, kTwoBlocks);
-  EXPECT_EQ(table[0].first, 0x0000);
-  EXPECT_EQ(table[0].last, 0x00FF);
-  EXPECT_EQ(table[1].first, 0x0080);
-  EXPECT_EQ(table[1].last, 0x024F);
-  EXPECT_EQ(table[2].first, 0x0370);
-  EXPECT_EQ(table[3].first, 0);  // no text: empty
-  EXPECT_EQ(table[3].last, 0);
-  EXPECT_EQ(table[kUserZoneBlock].first, 0xF000);
-  EXPECT_EQ(table[kUserZoneBlock].last, 0xFFFF);
-  EXPECT_EQ(table[kUnknownBlock].last, 0xEFFF);
-  EXPECT_EQ(table[kUnmappedBlock].first, 0);
-  EXPECT_EQ(table[kUnmappedBlock].last, 0);
+  EXPECT_EQ(Describe(table[0]), "0000-00FF 0 0");
+  EXPECT_EQ(Describe(table[1]), "0080-024F 0 0");
+  EXPECT_EQ(Describe(table[2]), "0370-03FF 0 0");
+  EXPECT_EQ(Describe(table[3]), "0000-0000 0 0");  // no text: empty
+  EXPECT_EQ(Describe(table[kUserZoneBlock]), "F000-FFFF 0 0");
+  EXPECT_EQ(Describe(table[kUnknownBlock]), "0000-EFFF 0 0");
+  EXPECT_EQ(Describe(table[kUnmappedBlock]), "0000-0000 0 0");
 }
 
 TEST(SubsetTable, MalformedTextEndsTheReading) {
@@ -51,10 +56,17 @@ TEST(SubsetTable, MalformedTextEndsTheReading) {
                               {21101, "04G0-04FF Broken"},
                               {21102, "0530-058F Armenian"},
                           }));
-  EXPECT_EQ(table[1].first, 0x0370);
-  EXPECT_EQ(table[2].first, 0);
-  EXPECT_EQ(table[3].first, 0);
-  EXPECT_EQ(table[3].last, 0);
+  EXPECT_EQ(Describe(table[1]), "0370-03FF 0 0");
+  EXPECT_EQ(Describe(table[2]), "0000-0000 0 0");
+  EXPECT_EQ(Describe(table[3]), "0000-0000 0 0");
+}
+
+TEST(SubsetTable, TheLibraryTextsLoad) {
+  TSubsetTable table;
+  BuildSubsetTable(table);
+  EXPECT_EQ(Describe(table[1]), "0100-017F 0 0");
+  EXPECT_EQ(SubsetBlockLabel(7), "0400-04FF Cyrillic");
+  EXPECT_EQ(Describe(table[48]), "FF00-FFEF 0 0");
 }
 
 TEST(SubsetTable, BlockOfValueTakesTheFirstEntryThatHoldsIt) {
@@ -90,11 +102,11 @@ TEST(SubsetTable, CountsValuesPerBlockAndUnmappedGlyphs) {
   AddGlyph(store, 4, {});
   AddGlyph(store, 5, {});
   CountSubsetValues(table, store);
-  EXPECT_EQ(table[kLatinBlock].count, 2);
-  EXPECT_EQ(table[2].count, 1);
-  EXPECT_EQ(table[kUnknownBlock].count, 1);
-  EXPECT_EQ(table[kUserZoneBlock].count, 1);
-  EXPECT_EQ(table[kUnmappedBlock].count, 3);
+  EXPECT_EQ(Describe(table[kLatinBlock]), "0000-00FF 2 0");
+  EXPECT_EQ(Describe(table[2]), "0370-03FF 1 0");
+  EXPECT_EQ(Describe(table[kUnknownBlock]), "0000-EFFF 1 0");
+  EXPECT_EQ(Describe(table[kUserZoneBlock]), "F000-FFFF 1 0");
+  EXPECT_EQ(Describe(table[kUnmappedBlock]), "0000-0000 3 0");
 }
 
 TEST(SubsetTable, ListPositionsSkipEmptyEntries) {
@@ -126,7 +138,7 @@ TEST(SubsetSelection, BlocksAreTakenWholeUpTo639Values) {
   EXPECT_EQ(selection.FreeCount, 39);
   EXPECT_EQ(selection.SelectedCount, 600);
   EXPECT_EQ(selection.Select(2), TSubsetSelection::Outcome::kRefused);  // 700 >= 640
-  EXPECT_EQ(table[2].selected, 0);
+  EXPECT_EQ(Describe(table[2]), "0000-0000 100 0");
   EXPECT_EQ(selection.Select(3), TSubsetSelection::Outcome::kTaken);    // exactly 639
   EXPECT_EQ(selection.FreeCount, 0);
   EXPECT_EQ(selection.Select(3), TSubsetSelection::Outcome::kAlreadySelected);
