@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/kernel/resources.h"
 #include "platform/user/user.h"
 #include "platform/user/window_store.h"
 
@@ -67,6 +68,17 @@ BOOL GetClassInfo(HINSTANCE, const char* class_name, WNDCLASS* out) {
   if (!cls || !out) return false;
   *out = cls->wc;
   return true;
+}
+
+HICON LoadIcon(HINSTANCE instance, const char* name) {
+  if (!name || !FindResourceData(instance, rtIcon, name)) return 0;
+  static std::map<std::pair<HINSTANCE, std::string>, HICON> icons;
+  auto key = std::make_pair(instance, FoldCase(name));
+  auto it = icons.find(key);
+  if (it == icons.end()) {
+    it = icons.emplace(key, static_cast<HICON>(icons.size() + 1)).first;
+  }
+  return it->second;
 }
 
 int GetClassName(HWND hwnd, char* out, int max_count) {

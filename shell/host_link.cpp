@@ -1,0 +1,50 @@
+#include "shell/host_link.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/import_options.h"
+#include "platform/kernel/global_memory.h"
+#include "platform/user/user.h"
+#include "shell/diagnostics.h"
+#include "shell/hostlib/text_ops.h"
+#include "shell/shell_state.h"
+
+namespace vez {
+namespace {
+
+// The result block is freed as soon as the send returns: the host copies
+// the path while it handles FM_RESULT.
+void SendResultWith(WPARAM wParam) {
+  HGLOBAL block = 0;
+  LPARAM lParam = 0;
+  if (!ResultPath.empty()) {
+    block = GlobalAlloc(gmShare | gmMoveable | gmZeroInit, kResultBlockSize);
+    if (auto* text = static_cast<char*>(GlobalLock(block))) {
+      std::size_t n = std::min<std::size_t>(ResultPath.size(), kResultBlockSize - 1);
+      std::memcpy(text, ResultPath.data(), n);
+      lParam = reinterpret_cast<LPARAM>(text);
+    }
+  }
+  bool sent = IsWindow(HostWindow);
+  TraceReply(wParam, ResultPath, sent);
+  if (sent) SendMessage(HostWindow, FM_RESULT, wParam, lParam);
+  if (block) GlobalFree(block);
+}
+
+}  // namespace
+
+WORD OptionFlagWord() {
+  WORD flags = 0;
+  if (ImportOptions.Optimize == 1) SETMASK(&flags, kFlagOptimize);
+  if (ImportOptions.Autohint == 1) SETMASK(&flags, kFlagAutohint);
+  return flags;
+}
+
+void SendStarted() { SendMessage(HostWindow, FM_STARTED, MainWindowHandle(), kStartedParam); }
+
+void SendResult() { SendResultWith(MainWindowHandle()); }
+
+void SendResultFlags() { SendResultWith(OptionFlagWord()); }
+
+}  // namespace vez

@@ -1,0 +1,85 @@
+#include "shell/start_up.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ipc/process_link.h"
+#include "platform/user/user.h"
+#include "shell/command_line.h"
+#include "shell/diagnostics.h"
+#include "shell/host_link.h"
+#include "shell/import_app.h"
+#include "shell/import_run.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+
+namespace vez {
+namespace {
+
+constexpr int kDialogOk = 1;
+
+// FIXME: the file dialog (with the font information panel) comes with its
+// own issue; until then the dialog mode ends as a cancelled dialog does.
+int RunFileDialog(TImportApp& app) { return app.ExecLibraryDialog(nullptr); }
+
+void DestroyMainWindow(TImportApp& app) {
+  if (app.MainWindow) app.MainWindow->Destroy();
+}
+
+void RunStartupActions(TImportApp& app, const CommandLine& cl) {
+  ReadStartupSettings();
+  // The shared editor settings of the host family are not set here: the
+  // import does not use them.
+  if (cl.has_rest) {
+    SendStarted();
+    RunImport(cl.rest.c_str());
+    if (cl.one_shot) {
+      SendResultFlags();
+      DestroyMainWindow(app);
+    } else {
+      SendResult();
+    }
+    return;
+  }
+  if (RunFileDialog(app) == kDialogOk) {
+    RunImport(FileDialogName);
+    SendResultFlags();
+  } else {
+    SendResult();
+  }
+  DestroyMainWindow(app);
+}
+
+}  // namespace
+
+int VezMain(std::string_view command_line, int show_command) {
+  // FIXME: the display backend (headless or X11) is chosen here once
+  // platform/backend offers the choice, before any window exists.
+  if (command_line.empty()) return 0;
+  CommandLine cl = ParseCommandLine(command_line);
+  if (!cl.host_window) return 0;
+
+  ipc::ProcessLink link;
+  std::string error;
+  if (!link.Start(&error)) {
+    // No way to reach any host; nothing is shown, as for a bad host window.
+    std::fprintf(stderr, "vez: %s\n", error.c_str());
+    return 0;
+  }
+  if (!IsWindow(*cl.host_window)) return 0;
+  HostWindow = *cl.host_window;
+
+  StartTrace();
+  int exit_code = 0;
+  {
+    TImportApp app(show_command);
+    if (app.Start()) {
+      RunStartupActions(app, cl);
+      app.MessageLoop();
+    }
+  }
+  StopTrace();
+  return exit_code;
+}
+
+}  // namespace vez

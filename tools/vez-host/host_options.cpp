@@ -1,0 +1,111 @@
+#include "tools/vez-host/host_options.h"
+
+namespace vez::host {
+
+const char* const kHostUsage =
+    "usage: vez-host [--mode=one-shot|resident|dialog] [--options=BBBBB]\n"
+    "                [--options-via=command-line|message] [-o OUT] [FONT...]\n"
+    "\n"
+    "Plays the font editor's side of the host protocol: makes a window in vez's\n"
+    "window system, starts vez (from the directory vez-host is in) with that\n"
+    "window on its command line, prints every message vez sends it, and copies\n"
+    "the native font file it is given.\n"
+    "\n"
+    "  --mode=one-shot      (default) vez HOSTWND @FONT: one import, then vez ends\n"
+    "  --mode=resident      vez HOSTWND FONT: the first import from the command\n"
+    "                       line, then one FM_IMPORT for each further FONT (an\n"
+    "                       empty FONT sends an empty path), then FM_CLOSE\n"
+    "  --mode=dialog        vez HOSTWND: vez asks the user for the file\n"
+    "  --options=BBBBB      an options block: five digits 0 or 1 for SkipEmpty,\n"
+    "                       PasteComposites, TranslateMac, Optimize, Autohint\n"
+    "  --options-via=command-line  (default) the block's handle follows the path\n"
+    "                       on vez's command line\n"
+    "  --options-via=message  a fresh block goes with every FM_IMPORT (resident)\n"
+    "  -o OUT               copy each native file that arrives to OUT\n"
+    "\n"
+    "Messages received are printed as\n"
+    "  FM_STARTED wParam=0xWWWW lParam=3\n"
+    "  FM_RESULT wParam=0xWWWW path=PATH      (or: no result)\n"
+    "Exit status: 0 when every reply brought a file, 1 when a reply came without\n"
+    "one or none came, 2 for a wrong command line or when vez cannot be run.\n";
+
+namespace {
+
+bool TakeValue(const std::string& arg, const std::string& name, std::string* value) {
+  std::string prefix = name + "=";
+  if (arg.rfind(prefix, 0) != 0) return false;
+  *value = arg.substr(prefix.size());
+  return true;
+}
+
+bool ParseOptionDigits(const std::string& digits, std::array<unsigned char, 5>* out) {
+  if (digits.size() != out->size()) return false;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (digits[i] != '0' && digits[i] != '1') return false;
+    (*out)[i] = static_cast<unsigned char>(digits[i] - '0');
+  }
+  return true;
+}
+
+bool CheckFontCount(const HostOptions& o, std::string* error) {
+  switch (o.mode) {
+    case Mode::OneShot:
+      if (o.fonts.size() != 1) *error = "one-shot mode takes exactly one FONT";
+      break;
+    case Mode::Resident:
+      if (o.fonts.empty()) *error = "resident mode takes at least one FONT";
+      break;
+    case Mode::Dialog:
+      if (!o.fonts.empty()) *error = "dialog mode takes no FONT";
+      break;
+  }
+  if (error->empty() && o.via == OptionsVia::Message && o.mode != Mode::Resident) {
+    *error = "--options-via=message needs resident mode (only FM_IMPORT carries a block)";
+  }
+  return error->empty();
+}
+
+}  // namespace
+
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args,
+                                            std::string* error) {
+  HostOptions o;
+  error->clear();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      return o;
+    } else if (TakeValue(arg, "--mode", &value)) {
+      if (value == "one-shot") o.mode = Mode::OneShot;
+      else if (value == "resident") o.mode = Mode::Resident;
+      else if (value == "dialog") o.mode = Mode::Dialog;
+      else *error = "unknown mode: " + value;
+    } else if (TakeValue(arg, "--options", &value)) {
+      std::array<unsigned char, 5> bytes{};
+      if (ParseOptionDigits(value, &bytes)) o.options = bytes;
+      else *error = "--options wants five digits 0 or 1, not: " + value;
+    } else if (TakeValue(arg, "--options-via", &value)) {
+      if (value == "command-line") o.via = OptionsVia::CommandLine;
+      else if (value == "message") o.via = OptionsVia::Message;
+      else *error = "unknown --options-via: " + value;
+    } else if (arg == "-o") {
+      if (i + 1 < args.size()) o.output = args[++i];
+      else *error = "-o needs a file name";
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+      *error = "unknown option: " + arg;
+    } else {
+      if (arg == "--") {
+        o.fonts.insert(o.fonts.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+        break;
+      }
+      o.fonts.push_back(arg);
+    }
+    if (!error->empty()) return std::nullopt;
+  }
+  if (!CheckFontCount(o, error)) return std::nullopt;
+  return o;
+}
+
+}  // namespace vez::host

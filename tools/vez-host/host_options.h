@@ -1,0 +1,29 @@
+// The command line of vez-host.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vez::host {
+
+enum class Mode { OneShot, Resident, Dialog };
+enum class OptionsVia { CommandLine, Message };
+
+struct HostOptions {
+  Mode mode = Mode::OneShot;
+  std::optional<std::array<unsigned char, 5>> options;  // SkipEmpty .. Autohint
+  OptionsVia via = OptionsVia::CommandLine;
+  std::string output;  // -o: where the native file is copied
+  std::vector<std::string> fonts;
+  bool help = false;
+};
+
+// Nothing, with a reason in *error, for a command line that is not right.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args,
+                                            std::string* error);
+
+extern const char* const kHostUsage;
+
+}  // namespace vez::host

@@ -1,0 +1,212 @@
+#include "tools/vez-host/host_session.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/kernel/global_memory.h"
+#include "platform/kernel/module.h"
+#include "platform/user/user.h"
+
+extern char** environ;
+
+namespace vez::host {
+namespace {
+
+// The protocol's message numbers (the filter's shell/host_link.h).
+constexpr UINT FM_RESULT = 0x0C01;
+constexpr UINT FM_CLOSE = 0x0C08;
+constexpr UINT FM_IMPORT = 0x0C09;
+constexpr UINT FM_STARTED = 0x0C0B;
+// The host's own: the next step of a resident run, taken from the queue so
+// that no send goes out while vez is still inside its FM_RESULT send.
+constexpr UINT kNextStep = WM_USER + 1;
+
+constexpr const char* kWindowClass = "VezHostWindow";
+constexpr UINT kChildTimer = 1;
+constexpr UINT kChildPollMs = 20;
+constexpr DWORD kPathBlockSize = 256;
+
+HostSession* g_session = nullptr;
+
+LRESULT HostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_session && message != WM_NCCREATE && message != WM_CREATE) {
+    return g_session->Handle(message, wParam, lParam);
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The text at an address in a global block, never past the block's end.
+std::string BlockText(LPARAM lParam) {
+  const auto* text = reinterpret_cast<const char*>(lParam);
+  GlobalAddress where;
+  if (!text || !GlobalAddressOf(text, where)) return {};
+  DWORD size = GlobalSize(where.handle);
+  if (where.offset >= size) return {};
+  const char* end = text + (size - where.offset);
+  return std::string(text, std::find(text, end, '\0'));
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace
+
+HostSession::HostSession(const HostOptions& options) : options_(options) { g_session = this; }
+
+HostSession::~HostSession() {
+  if (window_) DestroyWindow(window_);
+  if (child_ > 0 && !child_ended_) {
+    kill(child_, SIGTERM);
+    waitpid(child_, nullptr, 0);
+  }
+  g_session = nullptr;
+}
+
+bool HostSession::MakeWindow() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = HostWindowProc;
+  wc.lpszClassName = kWindowClass;
+  if (!RegisterClass(&wc)) return false;
+  window_ = CreateWindow(kWindowClass, "vez-host", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  return window_ != 0;
+}
+
+// Five bytes in record order, in a shareable block: vez frees it.
+HGLOBAL HostSession::MakeOptionsBlock() const {
+  if (!options_.options) return 0;
+  HGLOBAL block = GlobalAlloc(gmShare | gmMoveable | gmZeroInit, 5);
+  auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+  if (!bytes) return 0;
+  std::memcpy(bytes, options_.options->data(), 5);
+  GlobalUnlock(block);
+  return block;
+}
+
+std::vector<std::string> HostSession::VezCommandLine(const std::string& vez_path) {
+  std::vector<std::string> argv = {vez_path, std::to_string(window_)};
+  if (options_.mode == Mode::Dialog) return argv;
+  std::string path = options_.fonts.front();
+  argv.push_back(options_.mode == Mode::OneShot ? "@" + path : path);
+  if (options_.via == OptionsVia::CommandLine) {
+    if (HGLOBAL block = MakeOptionsBlock()) argv.push_back(std::to_string(block));
+  }
+  return argv;
+}
+
+bool HostSession::StartVez() {
+  std::string vez_path = DirectoryOf(ModuleFileName()) + "/vez";
+  std::vector<std::string> args = VezCommandLine(vez_path);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&child_, vez_path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "vez-host: cannot start %s\n", vez_path.c_str());
+    child_ = -1;
+    return false;
+  }
+  return true;
+}
+
+int HostSession::Run() {
+  if (!MakeWindow()) {
+    std::fprintf(stderr, "vez-host: cannot make the host window\n");
+    return 2;
+  }
+  if (!StartVez()) return 2;
+  SetTimer(window_, kChildTimer, kChildPollMs, nullptr);
+  MSG msg;
+  while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+  if (WIFSIGNALED(child_status_)) {
+    std::fprintf(stderr, "vez-host: vez ended by signal %d\n", WTERMSIG(child_status_));
+  }
+  if (copy_failed_) return 2;
+  return replies_ > 0 && files_ == replies_ ? 0 : 1;
+}
+
+LRESULT HostSession::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case FM_STARTED: OnStarted(wParam, lParam); return 0;
+    case FM_RESULT: OnResult(wParam, lParam); return 0;
+    case kNextStep: NextStep(); return 0;
+    case WM_TIMER: CheckChild(); return 0;
+    default: return DefWindowProc(window_, message, wParam, lParam);
+  }
+}
+
+void HostSession::OnStarted(WPARAM wParam, LPARAM lParam) {
+  vez_window_ = wParam;
+  std::printf("FM_STARTED wParam=0x%04X lParam=%ld\n", static_cast<unsigned>(wParam),
+              static_cast<long>(lParam));
+  std::fflush(stdout);
+}
+
+// The path is copied now: vez frees the block when this returns.
+void HostSession::OnResult(WPARAM wParam, LPARAM lParam) {
+  ++replies_;
+  std::string path = BlockText(lParam);
+  if (path.empty()) {
+    std::printf("FM_RESULT wParam=0x%04X no result\n", static_cast<unsigned>(wParam));
+  } else {
+    ++files_;
+    std::printf("FM_RESULT wParam=0x%04X path=%s\n", static_cast<unsigned>(wParam), path.c_str());
+    if (!options_.output.empty()) {
+      std::error_code ec;
+      std::filesystem::copy_file(path, options_.output,
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) {
+        std::fprintf(stderr, "vez-host: cannot copy %s to %s: %s\n", path.c_str(),
+                     options_.output.c_str(), ec.message().c_str());
+        copy_failed_ = true;
+      }
+    }
+  }
+  std::fflush(stdout);
+  if (options_.mode == Mode::Resident) PostMessage(window_, kNextStep, 0, 0);
+}
+
+void HostSession::NextStep() {
+  if (closing_ || !IsWindow(vez_window_)) return;
+  while (next_font_ < options_.fonts.size()) {
+    int before = replies_;
+    SendImport(options_.fonts[next_font_++]);
+    if (replies_ > before) return;  // the next step follows that reply
+    std::fprintf(stderr, "vez-host: no reply to that FM_IMPORT\n");
+  }
+  closing_ = true;
+  std::fprintf(stderr, "vez-host: sending FM_CLOSE\n");
+  SendMessage(vez_window_, FM_CLOSE, 0, 0);
+}
+
+// The path travels in a shareable block that stays valid during the send.
+void HostSession::SendImport(const std::string& font) {
+  HGLOBAL path_block = GlobalAlloc(gmShare | gmMoveable | gmZeroInit, kPathBlockSize);
+  auto* text = static_cast<char*>(GlobalLock(path_block));
+  if (!text) return;
+  std::strncpy(text, font.c_str(), kPathBlockSize - 1);
+  HGLOBAL options = options_.via == OptionsVia::Message ? MakeOptionsBlock() : 0;
+  std::fprintf(stderr, "vez-host: sending FM_IMPORT for \"%s\"\n", font.c_str());
+  SendMessage(vez_window_, FM_IMPORT, options, reinterpret_cast<LPARAM>(text));
+  GlobalFree(path_block);
+}
+
+void HostSession::CheckChild() {
+  if (child_ <= 0 || child_ended_) return;
+  if (waitpid(child_, &child_status_, WNOHANG) != child_) return;
+  child_ended_ = true;
+  KillTimer(window_, kChildTimer);
+  if (replies_ == 0) {
+    std::fprintf(stderr, "vez-host: vez ended without a reply (exit status %d)\n",
+                 WIFEXITED(child_status_) ? WEXITSTATUS(child_status_) : -1);
+  }
+  PostQuitMessage(0);
+}
+
+}  // namespace vez::host
