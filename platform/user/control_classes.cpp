@@ -113,7 +113,11 @@ void InitStandardWindows() {
   Register(kDialogClass, DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA);
 }
 
-void MessageBeep(UINT) { ++beeps; }
+void MessageBeep(UINT type) {
+  ++beeps;
+  std::vector<DisplayHook*> hooks = DisplayHooks();  // a copy: a hook may remove itself
+  for (DisplayHook* hook : hooks) hook->BeepRequested(type);
+}
 int BeepCount() { return beeps; }
 
 }  // namespace vez

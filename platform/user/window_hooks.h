@@ -6,7 +6,8 @@
 //   painting. Several hooks may be installed (a backend, a diagnostic log).
 //   A window whose rectangle lies wholly outside the screen is "shown" for
 //   the window manager but must not become visible to a person: the
-//   program's hidden main window relies on that.
+//   program's hidden main window relies on that. MessageBeep reaches the
+//   hooks too, so that a backend can sound it.
 // - EventSource: anything that produces messages from outside the queue (a
 //   display connection, the cross-process link, a scripted input queue).
 //   GetMessage, PeekMessage and WaitMessage pump every source before they
@@ -48,6 +49,8 @@ class DisplayHook {
   virtual void WindowTextChanged(HWND) {}
   // Some window in the tree of this top-level window got an update region.
   virtual void WindowInvalidated(HWND /*top_level*/) {}
+  // MessageBeep(type) was called.
+  virtual void BeepRequested(UINT /*type*/) {}
 };
 
 void AddDisplayHook(DisplayHook* hook);
