@@ -44,10 +44,12 @@ HWND DeepestChildAt(const Window& w, POINT screen_pt) {
   RECT client = ClientAreaOf(w);
   OffsetRect(&client, -client.left, -client.top);
   if (!PtInRect(&client, local)) return w.handle;
+  // A disabled child takes no input and hides nothing below it: a dialog's
+  // panels come first in the Z order and lie under its controls.
   for (HWND kid : w.children) {
     Window* k = FindWindowRecord(kid);
-    if (!k || !Visible(*k) || !PtInRect(&k->rect, local)) continue;
-    return Enabled(*k) ? DeepestChildAt(*k, screen_pt) : w.handle;
+    if (!k || !Visible(*k) || !Enabled(*k) || !PtInRect(&k->rect, local)) continue;
+    return DeepestChildAt(*k, screen_pt);
   }
   return w.handle;
 }
