@@ -17,7 +17,7 @@ int TTrueTypeFile::BlockOfValue(std::uint16_t v) const {
 void TTrueTypeFile::SelectSubset() {
   SubsetTable = std::make_unique<TSubsetTable>();
   BuildSubsetTable(*SubsetTable);
-  CountSubsetValues(*SubsetTable, GlyphStore);
+  CountSubsetValues(*SubsetTable, GlyphStore, NumGlyphs);
   // The status window is the active one while a font is converted.
   const HWND status = GetActiveWindow();
   RunSubsetDialog(status, *SubsetTable);  // however it closes, the table holds the choice

@@ -35,8 +35,8 @@ class TSubsetSelection {
 // Blocks to select without asking, for the batch converter: each name is a
 // block's list text ("ASCII,Latin1", "0400-04FF Cyrillic") or the name after
 // a library block's range ("Cyrillic"), compared without regard to case.
-// While set, the subset dialog selects the named blocks in list order, each
-// one its rules accept, and closes at once.
+// While set, the subset question is answered without a dialog: the named
+// blocks in list order, each one the rules accept.
 void SetSubsetPreselection(std::vector<std::string> names);
 void ClearSubsetPreselection();
 const std::vector<std::string>* SubsetPreselection();

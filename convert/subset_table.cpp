@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "convert/char_map_code_list.h"
 #include "platform/kernel/resources.h"
@@ -88,8 +89,11 @@ int SubsetBlockOf(const TSubsetTable& table, std::uint16_t v, int lastEntry) {
   return -1;
 }
 
-void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store) {
+void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store, std::uint16_t numGlyphs) {
+  std::vector<bool> hasNode(numGlyphs, false);
   for (const TBlockNode* node = store.head; node != nullptr; node = node->next) {
+    const auto g = static_cast<std::uint16_t>(node->key);
+    if (g < numGlyphs) hasNode[g] = true;
     const std::optional<std::string>* codes = node->info ? &node->info->codes : nullptr;
     if (node->key == 0 || codes == nullptr || !codes->has_value()) {
       CountOne(table[kUnmappedBlock]);
@@ -102,6 +106,9 @@ void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store) {
       int block = SubsetBlockOf(table, value);
       if (block >= 0) CountOne(table[block]);
     }
+  }
+  for (bool counted : hasNode) {
+    if (!counted) CountOne(table[kUnmappedBlock]);
   }
 }
 

@@ -52,8 +52,10 @@ std::optional<std::string> LibraryBlockText(std::uint16_t id);
 void BuildSubsetTable(TSubsetTable& table, const BlockTextLoader& load = LibraryBlockText);
 
 // Counts every glyph of the store: each value of a mapped glyph in its block,
-// key 0 and each glyph without a code list in "Unmapped".
-void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store);
+// key 0 and each glyph without a code list in "Unmapped". Glyph indices
+// below numGlyphs that have no node yet (a post table without names creates
+// none before the outlines are read) are unmapped glyphs too.
+void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store, std::uint16_t numGlyphs = 0);
 
 // The first entry from 0 to lastEntry whose range holds v, or -1.
 int SubsetBlockOf(const TSubsetTable& table, std::uint16_t v, int lastEntry = kUnknownBlock);

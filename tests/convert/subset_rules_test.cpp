@@ -107,6 +107,10 @@ TEST(SubsetTable, CountsValuesPerBlockAndUnmappedGlyphs) {
   EXPECT_EQ(Describe(table[kUnknownBlock]), "0000-EFFF 1 0");
   EXPECT_EQ(Describe(table[kUserZoneBlock]), "F000-FFFF 1 0");
   EXPECT_EQ(Describe(table[kUnmappedBlock]), "0000-0000 3 0");
+
+  // Glyphs 6 to 9 have no node yet: unmapped as well.
+  CountSubsetValues(table, store, 10);
+  EXPECT_EQ(Describe(table[kUnmappedBlock]), "0000-0000 10 0");
 }
 
 TEST(SubsetTable, ListPositionsSkipEmptyEntries) {
