@@ -27,12 +27,14 @@ struct FaceAlias {
   const char* face;
   const char* family;
 };
-// The original platform's faces and what stands in for them here.
+// The original platform's faces and what stands in for them here: a sans
+// serif of the metrics the dialogs were laid out for (fontconfig falls
+// back to another sans serif, such as DejaVu Sans, where it is missing).
 constexpr FaceAlias kAliases[] = {
-    {"", "DejaVu Sans"},
-    {"System", "DejaVu Sans"},
-    {"MS Sans Serif", "DejaVu Sans"},
-    {"Helv", "DejaVu Sans"},
+    {"", "Liberation Sans"},
+    {"System", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Helv", "Liberation Sans"},
     {"MS Serif", "DejaVu Serif"},
     {"Tms Rmn", "DejaVu Serif"},
     {"Courier", "DejaVu Sans Mono"},

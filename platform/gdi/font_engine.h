@@ -4,7 +4,7 @@
 //
 // The program asks for the faces of its original platform ("System",
 // "MS Sans Serif"); those are served by a sans-serif face this machine has
-// (DejaVu Sans). When no face can be found at all, text is measured with
+// (Liberation Sans, else DejaVu Sans). When no face can be found at all, text is measured with
 // fixed fallback metrics and draws nothing, so layouts stay sane.
 #pragma once
 

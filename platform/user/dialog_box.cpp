@@ -34,9 +34,10 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
 }
 
-// Dialog fonts are bold, as on the system the program was made for.
+// The texts of the program's dialogs were fitted to their fields in a
+// plain weight; a bold face would wrap the longer ones.
 HFONT CreateDialogFont(const DialogTemplate& t) {
-  return CreateFont(-MulDiv(t.point_size, kPixelsPerInch, kPointsPerInch), 0, 0, 0, FW_BOLD, 0, 0,
+  return CreateFont(-MulDiv(t.point_size, kPixelsPerInch, kPointsPerInch), 0, 0, 0, FW_NORMAL, 0, 0,
                     0, 0, 0, 0, 0, 0, t.face.c_str());
 }
 

@@ -71,7 +71,9 @@ TEST_F(TextCanvas, ProgramFacesAreServedByAnInstalledFace) {
     lf.lfHeight = -13;
     std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
     const FontInstance* f = FontEngine::Get().Resolve(lf);
-    EXPECT_NE(f->file().find("DejaVuSans"), std::string::npos) << face << ": " << f->file();
+    const bool sans = f->file().find("LiberationSans") != std::string::npos ||
+                      f->file().find("DejaVuSans") != std::string::npos;
+    EXPECT_TRUE(sans) << face << ": " << f->file();
     EXPECT_GE(f->metrics().tmHeight, 13);
     EXPECT_GT(f->metrics().tmAveCharWidth, 3);
     EXPECT_EQ(f->metrics().tmAscent + f->metrics().tmDescent, f->metrics().tmHeight);

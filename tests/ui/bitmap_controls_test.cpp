@@ -123,9 +123,11 @@ TEST_F(BitmapControls, InversionMessageInvertsTheWholeButton) {
 
 TEST_F(BitmapControls, ValueControlShowsItsTextOrItsBitmap) {
   const Raster text = Capture(Item(200));
-  bool ink = false;
-  for (int x = 0; x < text.width(); ++x) ink |= text.GetPixel(x, text.height() / 2) == kColorBlack;
-  EXPECT_TRUE(ink) << "the digits are drawn";
+  int ink = 0;
+  for (int y = 0; y < text.height(); ++y) {
+    for (int x = 0; x < text.width(); ++x) ink += GetRValue(text.GetPixel(x, y)) < 100;
+  }
+  EXPECT_GT(ink, 10) << "the digits are drawn";
   const Raster qh = *BitmapPixels(ToolkitBitmap("QH"));
   const Raster shown = Capture(Item(201));
   EXPECT_EQ(StripImageAt(shown, 0, (shown.height() - 20) / 2, qh, 1), 0);

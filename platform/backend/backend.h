@@ -1,0 +1,36 @@
+// Where the program's windows go: chosen once at start-up. On an X display
+// they are shown (x11); without one they stay in memory (headless), where
+// nobody answers a dialog, so dialogs answer themselves.
+//
+// Code above the platform includes only this header, never a backend's.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/kernel/win_types.h"
+
+namespace vez {
+
+enum class BackendChoice {
+  Automatic,  // x11 when a display can be reached, headless otherwise
+  Headless,
+  X11,
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* Name() const = 0;
+  // Paints what is pending and saves the top-level window's pixels.
+  virtual bool SavePng(HWND top_level, const std::string& path) = 0;
+};
+
+// Installs the chosen backend for as long as the result lives. unattended:
+// for the headless backend, whether it answers modal dialogs itself (a
+// program run by nobody) or leaves them to scripted input (tests, tools).
+// nullptr only when x11 was asked for and no display can be reached.
+std::unique_ptr<Backend> StartBackend(BackendChoice choice = BackendChoice::Automatic,
+                                      bool unattended = true);
+
+}  // namespace vez

@@ -1,0 +1,149 @@
+#include "shell/status_window.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/owl/application.h"
+#include "platform/user/user.h"
+#include "truetype/error_state.h"
+#include "truetype/status_link.h"
+#include "ui/window_placement.h"
+
+namespace vez {
+
+TStatusWindow* StatusWindow = nullptr;
+HWND StatusLine1 = 0;
+HWND StatusLine2 = 0;
+HWND CountGlyphs = 0;
+HWND LabelComposites = 0;
+HWND CountComposites = 0;
+HWND LabelKern = 0;
+HWND CountKern = 0;
+HWND StatusNote = 0;
+
+namespace {
+
+// A conversion pumps after every glyph; a run of messages this long means
+// something keeps posting, and the conversion goes on.
+constexpr int kMaxMessagesPerPump = 10000;
+
+std::unique_ptr<TStatusWindow>& Owned() {
+  static std::unique_ptr<TStatusWindow> window;
+  return window;
+}
+
+void ForgetFields() {
+  for (HWND* f : {&StatusLine1, &StatusLine2, &CountGlyphs, &LabelComposites, &CountComposites,
+                  &LabelKern, &CountKern, &StatusNote}) {
+    *f = 0;
+  }
+}
+
+HWND FieldOf(StatusField field) {
+  switch (field) {
+    case StatusField::Line1: return StatusLine1;
+    case StatusField::Line2: return StatusLine2;
+    case StatusField::CountGlyphs: return CountGlyphs;
+    case StatusField::LabelComposites: return LabelComposites;
+    case StatusField::CountComposites: return CountComposites;
+    case StatusField::LabelKern: return LabelKern;
+    case StatusField::CountKern: return CountKern;
+  }
+  return 0;
+}
+
+class StatusWindowLink : public StatusLink {
+ public:
+  bool Pump() override { return PumpStatusWindow(); }
+  void SetText(StatusField field, std::string_view text) override {
+    SetStatusText(FieldOf(field), text);
+  }
+  void Close() override { CloseStatusWindowNow(); }
+};
+
+StatusWindowLink& Link() {
+  static StatusWindowLink link;
+  return link;
+}
+
+}  // namespace
+
+TStatusWindow::TStatusWindow(TWindowsObject* parent) : TBaseDialog(parent, kStatusTemplate) {
+  RespondToCommand(kStatusCancelId, [this](TMessage& m) { CancelPressed(m); });
+}
+
+void TStatusWindow::SetupWindow() {
+  TBaseDialog::SetupWindow();
+  auto field = [this](int id) { return GetDlgItem(HWindow, static_cast<WORD>(id)); };
+  StatusLine1 = field(kStatusLine1Id);
+  StatusLine2 = field(kStatusLine2Id);
+  CountGlyphs = field(kCountGlyphsId);
+  LabelComposites = field(kLabelCompositesId);
+  CountComposites = field(kCountCompositesId);
+  LabelKern = field(kLabelKernId);
+  CountKern = field(kCountKernId);
+  StatusNote = field(kStatusNoteId);
+  for (HWND empty : {StatusLine1, StatusLine2, StatusNote}) SetControlText(empty, "");
+  for (HWND zero : {CountGlyphs, CountComposites, CountKern}) SetControlText(zero, "0");
+  ErrorCode = kErrNone;
+  ErrorMessage.clear();
+  CentreOnScreen(HWindow);
+}
+
+void TStatusWindow::CancelPressed(TMessage&) { ErrorCode = kErrCancelled; }
+
+void TStatusWindow::Cancel(TMessage& msg) { CancelPressed(msg); }
+
+void OpenStatusWindow() {
+  CloseStatusWindowNow();
+  TWindowsObject* main = Application != nullptr ? Application->MainWindow : nullptr;
+  Owned() = std::make_unique<TStatusWindow>(main);
+  StatusWindow = Owned().get();
+  SetStatusLink(&Link());
+  if (!StatusWindow->Create()) {
+    // The import still runs to its end; what the window would have reset
+    // at its start is reset here, or an error left over from an earlier
+    // import of a resident run would stop this one at once.
+    ErrorCode = kErrNone;
+    ErrorMessage.clear();
+  }
+}
+
+void CloseStatusWindowNow() {
+  if (StatusWindow == nullptr) return;
+  if (CurrentStatusLink() == &Link()) SetStatusLink(nullptr);
+  ForgetFields();
+  if (StatusWindow->HWindow != 0) StatusWindow->Destroy();
+  StatusWindow = nullptr;
+  Owned().reset();
+}
+
+void SetStatusText(HWND field, std::string_view text) {
+  if (field == 0) return;
+  const std::string copy(text.substr(0, kMaxStatusText));
+  SendMessage(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+}
+
+void SetControlText(HWND field, const char* text) {
+  if (field != 0) SetWindowText(field, text != nullptr ? text : "");
+}
+
+bool PumpStatusWindow() {
+  if (StatusWindow == nullptr) return false;
+  if (ErrorCode > 0) return true;
+  const HWND filter = StatusWindow->HWindow;
+  MSG msg;
+  for (int n = 0; n < kMaxMessagesPerPump; ++n) {
+    if (!PeekMessage(&msg, filter, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    if (ErrorCode > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace vez

@@ -1,0 +1,136 @@
+// The progress status window as the conversion and the user meet it:
+// its fields, PumpStatus, Cancel and the link the conversion writes through.
+#include "shell/status_window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/code_page.h"
+#include "platform/user/user.h"
+#include "truetype/error_state.h"
+#include "truetype/status_link.h"
+#include "ui/toolkit_setup.h"
+
+namespace vez {
+namespace {
+
+class StatusWindowTest : public ::testing::Test {
+ protected:
+  StatusWindowTest() { InitDialogToolkit(); }
+  ~StatusWindowTest() override { CloseStatusWindowNow(); }
+
+  HWND Window() const { return StatusWindow != nullptr ? StatusWindow->HWindow : 0; }
+
+  HeadlessBackend backend_{HeadlessBackend::Options{.unattended = false}};
+};
+
+TEST_F(StatusWindowTest, OpeningResetsTheErrorStateAndTheFields) {
+  SetGlobalError(kErrReadFile, "left over");
+  OpenStatusWindow();
+  ASSERT_NE(Window(), 0);
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(ErrorMessage, "");
+  struct Field {
+    HWND hwnd;
+    int id;
+    const char* text;
+  } fields[] = {{StatusLine1, 200, ""},      {StatusLine2, 201, ""},   {CountGlyphs, 110, "0"},
+                {LabelComposites, 300, "Subrs"}, {CountComposites, 113, "0"}, {LabelKern, 301, "Hints"},
+                {CountKern, 223, "0"},       {StatusNote, 400, ""}};
+  for (const Field& f : fields) {
+    EXPECT_EQ(GetDlgCtrlID(f.hwnd), f.id);
+    EXPECT_EQ(WindowText(f.hwnd), f.text) << f.id;
+  }
+  RECT r;
+  GetWindowRect(Window(), &r);
+  EXPECT_EQ(r.left, (640 - r.width()) / 2);
+  EXPECT_EQ(r.top, (480 - r.height()) / 2);
+}
+
+TEST_F(StatusWindowTest, WithoutAWindowPumpStatusNeverStops) {
+  ErrorCode = kErrReadFile;
+  EXPECT_FALSE(PumpStatus());
+  EXPECT_FALSE(PumpStatusWindow());
+  ErrorCode = 0;
+}
+
+TEST_F(StatusWindowTest, CancelStopsTheConversionAtTheNextPump) {
+  OpenStatusWindow();
+  EXPECT_FALSE(PumpStatus());
+  backend_.Click(GetDlgItem(Window(), 700));
+  EXPECT_TRUE(PumpStatus());
+  EXPECT_EQ(ErrorCode, kErrCancelled);
+  EXPECT_TRUE(PumpStatus()) << "and at every pump after it";
+  EXPECT_NE(Window(), 0) << "Cancel alone leaves the window open";
+}
+
+TEST_F(StatusWindowTest, AnErrorRecordedDuringTheConversionStopsItToo) {
+  OpenStatusWindow();
+  SetGlobalError(kErrGlyfData, "");
+  EXPECT_TRUE(PumpStatus());
+}
+
+TEST_F(StatusWindowTest, PumpStatusLeavesOtherWindowsMessagesQueued) {
+  HWND other = CreateWindow("Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  OpenStatusWindow();
+  PostMessage(other, WM_USER + 7, 0, 0);
+  PostMessage(GetDlgItem(Window(), 200), WM_USER + 8, 0, 0);
+  EXPECT_FALSE(PumpStatus());
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, Window(), WM_USER + 8, WM_USER + 8, PM_NOREMOVE));
+  EXPECT_TRUE(PeekMessage(&msg, other, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+  DestroyWindow(other);
+}
+
+TEST_F(StatusWindowTest, TheConversionWritesThroughTheLinkAndClosesTheWindow) {
+  OpenStatusWindow();
+  const std::string phase = Utf8ToWin1251("Преобразуются контуры...");
+  SetStatusText(StatusField::Line2, phase);
+  SetStatusText(StatusField::CountGlyphs, "42");
+  SetStatusText(StatusField::LabelComposites, "Composites");
+  EXPECT_EQ(WindowText(StatusLine2), phase);
+  EXPECT_EQ(WindowText(CountGlyphs), "42");
+  EXPECT_EQ(WindowText(LabelComposites), "Composites");
+  SetStatusText(StatusLine1, std::string(300, 'n'));
+  EXPECT_EQ(WindowText(StatusLine1).size(), 255u);
+  EXPECT_FALSE(PumpStatus());
+
+  const HWND window = Window();
+  CloseStatusWindow();
+  EXPECT_EQ(StatusWindow, nullptr);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(StatusLine2, 0);
+  EXPECT_EQ(CurrentStatusLink(), nullptr);
+  SetStatusText(StatusField::Line2, "lost");  // nothing to reach, no harm
+  EXPECT_FALSE(PumpStatus());
+}
+
+TEST_F(StatusWindowTest, ThePhaseLineShowsItsRussianText) {
+  OpenStatusWindow();
+  SetStatusText(StatusField::Line2, Utf8ToWin1251("Выясняется расстановка символов..."));
+  PumpStatus();
+  const Raster shown = backend_.Snapshot(Window());
+  RECT line;
+  GetWindowRect(StatusLine2, &line);
+  RECT w;
+  GetWindowRect(Window(), &w);
+  int ink = 0;
+  for (int y = line.top; y < line.bottom; ++y) {
+    for (int x = line.left; x < line.right; ++x) {
+      ink += GetRValue(shown.GetPixel(x - w.left, y - w.top)) < 100;
+    }
+  }
+  EXPECT_GT(ink, 50);
+}
+
+TEST_F(StatusWindowTest, OpeningAgainReplacesTheOpenWindow) {
+  OpenStatusWindow();
+  const HWND first = Window();
+  OpenStatusWindow();
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_NE(Window(), 0);
+}
+
+}  // namespace
+}  // namespace vez

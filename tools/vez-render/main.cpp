@@ -1,0 +1,135 @@
+// vez-render: draws one of the program's dialogs headless into a PNG file.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "convert/subset_dialog.h"
+#include "convert/subset_table.h"
+#include "platform/backend/backend.h"
+#include "platform/kernel/code_page.h"
+#include "platform/kernel/module.h"
+#include "resources/import_subset_dialog.h"
+#include "shell/status_window.h"
+#include "truetype/status_link.h"
+#include "tools/vez-render/render_args.h"
+#include "ui/message_dialogs.h"
+#include "ui/toolkit_setup.h"
+
+namespace vez::render {
+namespace {
+
+constexpr const char* kSampleFont = "DejaVu Sans";
+constexpr const char* kSamplePhase = "Преобразуются контуры...";
+constexpr const char* kSampleError = "Font Error 23: \"kern\" 11170";
+constexpr const char* kSampleLine = "Invalid file name. Please correct it";
+constexpr const char* kSampleQuestion = "Заменить существующий файл?";
+constexpr int kSampleExplanation = 4419;
+
+std::string Win(const std::optional<std::string>& utf8, const char* fallback) {
+  return Utf8ToWin1251(utf8 ? *utf8 : fallback);
+}
+
+// The window to draw and whatever keeps it alive until it is drawn.
+struct Shown {
+  HWND window = 0;
+  std::unique_ptr<TDialog> dialog;
+  std::unique_ptr<TSubsetTable> table;
+};
+
+Shown ShowStatusWindow(const RenderArgs& a) {
+  OpenStatusWindow();
+  SetStatusText(StatusField::Line1, Win(a.text, kSampleFont));
+  SetStatusText(StatusField::Line2, Win(a.phase, kSamplePhase));
+  SetStatusText(StatusField::CountGlyphs, "421");
+  SetStatusText(StatusField::LabelComposites, "Composites");
+  SetStatusText(StatusField::CountComposites, "37");
+  SetStatusText(StatusField::LabelKern, "Kern");
+  SetStatusText(StatusField::CountKern, "1208");
+  Shown s;
+  s.window = StatusWindow != nullptr ? StatusWindow->HWindow : 0;
+  return s;
+}
+
+Shown ShowSubsetDialog() {
+  Shown s;
+  s.table = std::make_unique<TSubsetTable>();
+  BuildSubsetTable(*s.table);
+  // A font of Latin, Greek and Cyrillic letters and a few unmapped glyphs.
+  (*s.table)[kLatinBlock].count = 214;
+  for (int e = kFirstLibraryBlock; e < kFirstLibraryBlock + kLibraryBlocks; ++e) {
+    const std::uint16_t first = (*s.table)[e].first;
+    if (first == 0x0370 || first == 0x0400) (*s.table)[e].count = first == 0x0400 ? 256 : 98;
+  }
+  (*s.table)[kUnmappedBlock].count = 12;
+  s.dialog = std::make_unique<TSubsetDialog>(nullptr, *s.table);
+  if (s.dialog->Create()) s.window = s.dialog->HWindow;
+  return s;
+}
+
+Shown ShowDialog(const RenderArgs& a) {
+  Shown s;
+  if (a.dialog == kStatusTemplate) return ShowStatusWindow(a);
+  if (a.dialog == kImportSubsetDialog) return ShowSubsetDialog();
+  if (a.dialog == "D_MSG" || a.dialog == "D_SIMPLE") {
+    const std::string text = Win(a.text, a.dialog == "D_MSG" ? kSampleError : kSampleLine);
+    s.dialog = std::make_unique<TMessageDialog>(nullptr, a.dialog.c_str(), text.c_str());
+  } else if (a.dialog == "YES_NO") {
+    const std::string text = Win(a.text, kSampleQuestion);
+    const std::string more = a.more ? Utf8ToWin1251(*a.more) : std::string();
+    auto q = std::make_unique<TQuestionDialog>(nullptr, "YES_NO", "&Yes", "&No", text.c_str(),
+                                               a.more ? TextRef(more.c_str()) : TextRef(kSampleExplanation));
+    TQuestionDialog* question = q.get();
+    s.dialog = std::move(q);
+    if (s.dialog->Create()) {
+      if (a.unfold) question->Unfold();
+      s.window = s.dialog->HWindow;
+    }
+    return s;
+  } else {
+    s.dialog = std::make_unique<TBaseDialog>(nullptr, a.dialog.c_str());
+  }
+  if (s.dialog->Create()) s.window = s.dialog->HWindow;
+  return s;
+}
+
+int Run(const RenderArgs& a) {
+  std::unique_ptr<Backend> backend = StartBackend(BackendChoice::Headless, /*unattended=*/false);
+  InitDialogToolkit();
+  RegisterDialogScript(kProgramModule, ImportSubsetDialogScript());
+  Shown shown = ShowDialog(a);
+  if (shown.window == 0) {
+    std::fprintf(stderr, "vez-render: the dialog %s cannot be made (no such dialog resource?)\n",
+                 a.dialog.c_str());
+    return 1;
+  }
+  if (!backend->SavePng(shown.window, a.output)) {
+    std::fprintf(stderr, "vez-render: cannot write %s\n", a.output.c_str());
+    return 1;
+  }
+  std::printf("%s\n", a.output.c_str());
+  CloseStatusWindowNow();
+  return 0;
+}
+
+}  // namespace
+}  // namespace vez::render
+
+int main(int argc, char** argv) {
+  using namespace vez::render;
+  RenderArgs args;
+  std::string error;
+  if (!ParseRenderArgs(std::vector<std::string>(argv + 1, argv + argc), &args, &error)) {
+    std::fprintf(stderr, "vez-render: %s\n%s", error.c_str(), kRenderHelp);
+    return 2;
+  }
+  if (args.help) {
+    std::fputs(kRenderHelp, stdout);
+    return 0;
+  }
+  if (args.list) {
+    std::puts("STATUSC\nD_MSG\nD_SIMPLE\nYES_NO\nIMPORT_SUBSET");
+    return 0;
+  }
+  return Run(args);
+}

@@ -1,0 +1,79 @@
+#include "tools/vez-render/render_args.h"
+
+#include <cctype>
+
+namespace vez::render {
+
+const char kRenderHelp[] =
+    "usage: vez-render DIALOG [options]\n"
+    "\n"
+    "Draws one of the program's dialogs as the program shows it, without a\n"
+    "screen, and saves the picture as a PNG file so that a person can look at\n"
+    "it. Texts are given in UTF-8.\n"
+    "\n"
+    "DIALOG:\n"
+    "  STATUSC        the progress status window, with a font name, a phase\n"
+    "                 line (Russian by default) and its counters\n"
+    "  D_MSG          a message of up to two lines (an error text by default)\n"
+    "  D_SIMPLE       a message of one line\n"
+    "  YES_NO         a question with its more-button (see --unfold)\n"
+    "  IMPORT_SUBSET  the choice of Unicode blocks, with a few sample blocks\n"
+    "  any other name of the program's dialog resources, as it is\n"
+    "\n"
+    "options:\n"
+    "  -o FILE.png    where to save (default: DIALOG.png)\n"
+    "  --text TEXT    the message, the question, or the status window's font name\n"
+    "  --more TEXT    the question's explanation (default: string 4419)\n"
+    "  --phase TEXT   the status window's phase line\n"
+    "  --unfold       show the question unfolded, as after its more-button\n"
+    "  --list         list the dialogs and exit\n"
+    "  -h, --help     show this text\n"
+    "\n"
+    "exit status: 0 the picture was saved; 1 it could not be made or saved; 2\n"
+    "wrong usage.\n";
+
+bool ParseRenderArgs(const std::vector<std::string>& args, RenderArgs* out, std::string* error) {
+  RenderArgs r;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* into) {
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *into = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "-h" || a == "--help") {
+      r.help = true;
+    } else if (a == "--list") {
+      r.list = true;
+    } else if (a == "--unfold") {
+      r.unfold = true;
+    } else if (a == "-o") {
+      if (!value(&r.output)) return false;
+    } else if (a == "--text" || a == "--more" || a == "--phase") {
+      if (!value(&v)) return false;
+      (a == "--text" ? r.text : a == "--more" ? r.more : r.phase) = v;
+    } else if (!a.empty() && a[0] == '-') {
+      *error = "unknown option " + a;
+      return false;
+    } else if (r.dialog.empty()) {
+      r.dialog = a;
+      for (char& c : r.dialog) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else {
+      *error = "one dialog at a time";
+      return false;
+    }
+  }
+  if (r.dialog.empty() && !r.help && !r.list) {
+    *error = "which dialog?";
+    return false;
+  }
+  if (r.output.empty()) r.output = r.dialog + ".png";
+  *out = std::move(r);
+  return true;
+}
+
+}  // namespace vez::render

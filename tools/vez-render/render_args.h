@@ -1,0 +1,26 @@
+// The command line of vez-render.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vez::render {
+
+extern const char kRenderHelp[];
+
+struct RenderArgs {
+  std::string dialog;            // template name, upper case
+  std::string output;            // PNG path; empty: DIALOG.png
+  std::optional<std::string> text;  // UTF-8
+  std::optional<std::string> more;  // UTF-8
+  std::optional<std::string> phase; // UTF-8
+  bool unfold = false;
+  bool help = false;
+  bool list = false;
+};
+
+// False (with the reason in error) for a command line that cannot run.
+bool ParseRenderArgs(const std::vector<std::string>& args, RenderArgs* out, std::string* error);
+
+}  // namespace vez::render
