@@ -12,11 +12,23 @@
 #include "shell/import_run.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "ui/toolkit_setup.h"
 
 namespace vez {
 namespace {
 
 constexpr int kDialogOk = 1;
+
+// The program's modules, from the start to the end of the process: the
+// dialog toolkit's classes, bitmaps and resources. (The settings and help
+// files' places follow from the executable's path when they are used.)
+class Modules {
+ public:
+  Modules() { InitDialogToolkit(); }
+  ~Modules() { DoneDialogToolkit(); }
+  Modules(const Modules&) = delete;
+  Modules& operator=(const Modules&) = delete;
+};
 
 // FIXME: the file dialog (with the font information panel) comes with its
 // own issue; until then the dialog mode ends as a cancelled dialog does.
@@ -55,6 +67,7 @@ void RunStartupActions(TImportApp& app, const CommandLine& cl) {
 int VezMain(std::string_view command_line, int show_command) {
   // FIXME: the display backend (headless or X11) is chosen here once
   // platform/backend offers the choice, before any window exists.
+  Modules modules;
   if (command_line.empty()) return 0;
   CommandLine cl = ParseCommandLine(command_line);
   if (!cl.host_window) return 0;
