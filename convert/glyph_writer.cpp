@@ -41,33 +41,44 @@ void TGlyphWriter::ShowCounter(StatusField field, std::uint16_t value, std::opti
 }
 
 void TGlyphWriter::WriteGlyphs(int pass) {
-  const bool subset = font_.SubsetTable != nullptr;
+  if (pass == kReferencePass && composites_) {
+    // Only composites take part in this pass: the outline pass kept them.
+    for (const PlacedNode& placed : *composites_) WriteNode(*placed.node, placed.position, pass);
+    return;
+  }
+  if (pass == kOutlinePass) composites_.emplace();
   std::size_t position = 0;
   for (const TBlockNode* node = font_.GlyphStore.head; node != nullptr; node = node->next, ++position) {
-    if (node->key == 0) {
-      ShowCounter(StatusField::CountGlyphs, font_.GlyphsWritten, shownGlyphs_);
-      continue;
-    }
-    const bool composite = (node->flags & nfComposite) != 0;
-    if (composite != (pass == kReferencePass)) continue;
-    if ((node->flags & nfExcluded) != 0) {
-      ++font_.GlyphsSkipped;
-      if (subset) ShowCounter(StatusField::CountComposites, font_.GlyphsSkipped, shownSkipped_);
-      continue;
-    }
-    const auto glyph = static_cast<std::uint16_t>(node->key);
-    for (int k = 1;; ++k) {
-      const TCodeSlot slot = codes_.Nth(glyph, k);
-      if (slot.code == 0) break;
-      WriteEntry(*node, position, slot, k, pass);
-      ++font_.GlyphsWritten;
-    }
-    ShowCounter(StatusField::CountGlyphs, font_.GlyphsWritten, shownGlyphs_);
+    if (pass == kOutlinePass && node->key != 0 && (node->flags & nfComposite) != 0)
+      composites_->push_back({node, position});
+    WriteNode(*node, position, pass);
   }
 }
 
+void TGlyphWriter::WriteNode(const TBlockNode& node, std::size_t position, int pass) {
+  if (node.key == 0) {
+    ShowCounter(StatusField::CountGlyphs, font_.GlyphsWritten, shownGlyphs_);
+    return;
+  }
+  const bool composite = (node.flags & nfComposite) != 0;
+  if (composite != (pass == kReferencePass)) return;
+  if ((node.flags & nfExcluded) != 0) {
+    ++font_.GlyphsSkipped;
+    if (font_.SubsetTable != nullptr) ShowCounter(StatusField::CountComposites, font_.GlyphsSkipped, shownSkipped_);
+    return;
+  }
+  const auto glyph = static_cast<std::uint16_t>(node.key);
+  for (int k = 1;; ++k) {
+    const TCodeSlot slot = codes_.Nth(glyph, k);
+    if (slot.code == 0) break;
+    WriteEntry(node, position, slot, k, pass);
+    ++font_.GlyphsWritten;
+  }
+  ShowCounter(StatusField::CountGlyphs, font_.GlyphsWritten, shownGlyphs_);
+}
+
 std::optional<std::string> TGlyphWriter::NameRecordFor(const TBlockNode& node, std::size_t position,
-                                                       std::uint16_t x, std::uint16_t u, int k) const {
+                                                       std::uint16_t x, std::uint16_t u, int k) {
   const std::string* own = OwnName(node);
   if (k == 1) {
     if (own == nullptr || names_.NamedBefore(*own, position)) return std::nullopt;

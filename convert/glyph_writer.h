@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/glyph_writer_index.h"
 #include "convert/glyph_writer_metrics.h"
@@ -47,9 +48,15 @@ class TGlyphWriter {
   // entry has no name record. The "space" of a second code 32 carries a
   // terminating zero byte; every other name is its characters only.
   std::optional<std::string> NameRecordFor(const TBlockNode& node, std::size_t position, std::uint16_t x,
-                                           std::uint16_t u, int k) const;
+                                           std::uint16_t u, int k);
 
  private:
+  struct PlacedNode {
+    const TBlockNode* node;
+    std::size_t position;  // in store order, from 0
+  };
+  // One node of a pass: skipped, counted as left out, or written.
+  void WriteNode(const TBlockNode& node, std::size_t position, int pass);
   void WriteEntry(const TBlockNode& node, std::size_t position, TCodeSlot slot, int k, int pass);
   void WriteOutline(const TBlockNode& node, int pass);
   void WriteReferences(const TBlockNode& node);
@@ -60,6 +67,9 @@ class TGlyphWriter {
   TGlyphCodeIndex codes_;
   TFirstNameIndex names_;
   THorizontalMetrics metrics_;
+  // The composites met by the outline pass, for the reference pass; absent
+  // until the outline pass ran.
+  std::optional<std::vector<PlacedNode>> composites_;
   std::optional<std::uint16_t> shownGlyphs_;
   std::optional<std::uint16_t> shownSkipped_;
 };

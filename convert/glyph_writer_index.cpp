@@ -26,14 +26,10 @@ TCodeSlot TGlyphCodeIndex::Nth(std::uint16_t g, int k) const {
   return {e.code, e.unicode};
 }
 
-TFirstNameIndex::TFirstNameIndex(const TGlyphStore& store) {
-  std::size_t position = 0;
-  for (const TBlockNode* node = store.head; node != nullptr; node = node->next, ++position) {
-    if (node->info && node->info->name) first_.try_emplace(*node->info->name, position);
+bool TFirstNameIndex::NamedBefore(std::string_view name, std::size_t position) {
+  for (; next_ != nullptr && nextPosition_ < position; next_ = next_->next, ++nextPosition_) {
+    if (next_->info && next_->info->name) first_.try_emplace(*next_->info->name, nextPosition_);
   }
-}
-
-bool TFirstNameIndex::NamedBefore(std::string_view name, std::size_t position) const {
   auto it = first_.find(name);
   return it != first_.end() && it->second < position;
 }

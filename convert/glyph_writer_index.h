@@ -5,7 +5,8 @@
 //   lowest code whose GlyphByCode entry is the glyph, code 0 meaning none)
 //   from the code space as it stands, without scanning the 640 codes;
 // - TFirstNameIndex answers FindNameBefore (does a node before this one in
-//   store order carry the name?) without scanning the store from its head.
+//   store order carry the name?) without scanning the store from its head
+//   for every question.
 // Both must be built after the code space and the names are final and are
 // not updated afterwards.
 #pragma once
@@ -43,15 +44,20 @@ class TGlyphCodeIndex {
 
 class TFirstNameIndex {
  public:
-  explicit TFirstNameIndex(const TGlyphStore& store);
+  explicit TFirstNameIndex(const TGlyphStore& store) : next_(store.head) {}
 
   // True when a node before the one at `position` (store order, from 0)
-  // has exactly this name.
-  bool NamedBefore(std::string_view name, std::size_t position) const;
+  // has exactly this name. The store is read lazily, only as far as the
+  // positions asked about, so a font whose written glyphs come first is
+  // never read to its end.
+  bool NamedBefore(std::string_view name, std::size_t position);
 
  private:
-  // Name -> position of its first node; the views point into the store.
+  // Name -> position of its first node among those read; the views point
+  // into the store.
   std::unordered_map<std::string_view, std::size_t> first_;
+  const TBlockNode* next_;  // the first node not read yet
+  std::size_t nextPosition_ = 0;
 };
 
 }  // namespace vez

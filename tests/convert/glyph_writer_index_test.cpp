@@ -52,11 +52,18 @@ TEST(FirstNameIndex, AgreesWithFindNameBefore) {
     TBlockNode* node = store.Append(key++);
     if (name != nullptr) node->info->name = name;
   }
+  // Asked in store order (the outline pass), then again from the start
+  // (the reference pass), and in reverse.
+  std::vector<const TBlockNode*> nodes;
+  for (const TBlockNode* node = store.head; node != nullptr; node = node->next) nodes.push_back(node);
+  std::vector<std::size_t> order;
+  for (std::size_t p = 0; p < nodes.size(); ++p) order.push_back(p);
+  for (std::size_t p = 0; p < nodes.size(); ++p) order.push_back(p);
+  for (std::size_t p = nodes.size(); p-- > 0;) order.push_back(p);
   TFirstNameIndex index(store);
-  std::size_t position = 0;
-  for (const TBlockNode* node = store.head; node != nullptr; node = node->next, ++position) {
+  for (std::size_t position : order) {
     for (const char* name : {"A", "B", "C", "", "space", "none"}) {
-      const bool before = store.FindNameBefore(node, name) != nullptr;
+      const bool before = store.FindNameBefore(nodes[position], name) != nullptr;
       EXPECT_EQ(index.NamedBefore(name, position), before) << "position " << position << " name " << name;
     }
   }
