@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/ipc/process_link.h"
 #include "platform/user/user.h"
 #include "shell/command_line.h"
@@ -65,8 +66,6 @@ void RunStartupActions(TImportApp& app, const CommandLine& cl) {
 }  // namespace
 
 int VezMain(std::string_view command_line, int show_command) {
-  // FIXME: the display backend (headless or X11) is chosen here once
-  // platform/backend offers the choice, before any window exists.
   Modules modules;
   if (command_line.empty()) return 0;
   CommandLine cl = ParseCommandLine(command_line);
@@ -82,8 +81,10 @@ int VezMain(std::string_view command_line, int show_command) {
   if (!IsWindow(*cl.host_window)) return 0;
   HostWindow = *cl.host_window;
 
+  // Before the first window: an X display when one can be reached,
+  // windows in memory otherwise (where dialogs answer themselves).
+  std::unique_ptr<Backend> backend = StartBackend();
   StartTrace();
-  int exit_code = 0;
   {
     TImportApp app(show_command);
     if (app.Start()) {
@@ -92,7 +93,7 @@ int VezMain(std::string_view command_line, int show_command) {
     }
   }
   StopTrace();
-  return exit_code;
+  return 0;
 }
 
 }  // namespace vez
