@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/import_options.h"
+#include "platform/backend/backend.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/user.h"
 #include "shell/host_link.h"
@@ -55,6 +56,8 @@ LRESULT TestHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class HostLinkWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The import tells the user of its failures; nobody is at this screen.
+    backend_ = StartBackend(BackendChoice::Headless, /*unattended=*/true);
     static const bool registered = [] {
       WNDCLASS wc;
       wc.lpfnWndProc = TestHostProc;
@@ -80,6 +83,7 @@ class HostLinkWindow : public ::testing::Test {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
     }
+    backend_.reset();
   }
 
   static HGLOBAL Block(const void* bytes, DWORD size, DWORD capacity) {
@@ -99,6 +103,7 @@ class HostLinkWindow : public ::testing::Test {
     return out;
   }
 
+  std::unique_ptr<Backend> backend_;
   HWND host_ = 0;
   HWND main_ = 0;
   std::unique_ptr<TImportApp> app_;
