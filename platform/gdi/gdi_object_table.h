@@ -64,7 +64,8 @@ struct GdiEntry {
   bool stock = false;
 };
 
-// Handles are 1..65535; a freed handle is reused only after all others.
+// Handles are 1..65535; a freed handle waits behind many others before it
+// is reused, so a stale handle rarely names a new object.
 class GdiObjectTable {
  public:
   static GdiObjectTable& Get();
@@ -87,6 +88,7 @@ class GdiObjectTable {
   std::vector<std::optional<GdiEntry>> entries_;  // handle - 1
   std::vector<HGDIOBJ> free_;
   std::size_t free_head_ = 0;
+  std::vector<HGDIOBJ> dcs_;  // the live device contexts
 };
 
 // The effective clip of a DC in surface pixels (recomputed when needed).

@@ -1,4 +1,5 @@
 // Object table, stock objects, creation, deletion and selection.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -8,6 +9,7 @@ namespace vez {
 namespace {
 
 constexpr std::size_t kMaxHandles = 0xFFFF;
+constexpr std::size_t kReuseAfter = 1024;  // freed handles that wait before one is reused
 constexpr int kSystemFontHeight = -13;  // 10 points at 96 pixels per inch
 
 LOGFONT MakeLogFont(int height, int weight, const char* face) {
@@ -29,20 +31,24 @@ GdiObjectTable& GdiObjectTable::Get() {
 
 HGDIOBJ GdiObjectTable::Add(GdiObjectData data, bool stock) {
   std::size_t index;
-  if (entries_.size() < kMaxHandles) {
-    index = entries_.size();
-    entries_.emplace_back();
-  } else if (free_head_ < free_.size()) {
+  const std::size_t waiting = free_.size() - free_head_;
+  if (waiting > kReuseAfter || (entries_.size() >= kMaxHandles && waiting > 0)) {
     index = free_[free_head_++] - 1u;
     if (free_head_ == free_.size()) {
       free_.clear();
       free_head_ = 0;
     }
+  } else if (entries_.size() < kMaxHandles) {
+    index = entries_.size();
+    entries_.emplace_back();
   } else {
     return 0;  // table full
   }
+  const bool is_dc = std::holds_alternative<DcObject>(data);
   entries_[index] = GdiEntry{std::move(data), stock};
-  return static_cast<HGDIOBJ>(index + 1);
+  const auto handle = static_cast<HGDIOBJ>(index + 1);
+  if (is_dc) dcs_.push_back(handle);
+  return handle;
 }
 
 GdiEntry* GdiObjectTable::Find(HGDIOBJ h) {
@@ -53,16 +59,17 @@ GdiEntry* GdiObjectTable::Find(HGDIOBJ h) {
 bool GdiObjectTable::Remove(HGDIOBJ h) {
   GdiEntry* e = Find(h);
   if (e == nullptr || e->stock) return false;
+  if (std::holds_alternative<DcObject>(e->data)) {
+    dcs_.erase(std::find(dcs_.begin(), dcs_.end(), h));
+  }
   entries_[h - 1u].reset();
   free_.push_back(h);
   return true;
 }
 
 bool GdiObjectTable::IsSelected(HGDIOBJ h) {
-  for (auto& slot : entries_) {
-    if (!slot) continue;
-    const DcObject* dc = std::get_if<DcObject>(&slot->data);
-    if (dc == nullptr) continue;
+  for (HGDIOBJ dc_handle : dcs_) {
+    const DcObject* dc = std::get_if<DcObject>(&entries_[dc_handle - 1u]->data);
     auto uses = [h](const DcAttributes& a) {
       return a.pen == h || a.brush == h || a.font == h || a.bitmap == h;
     };
