@@ -165,6 +165,9 @@ void HostSession::OnResult(WPARAM wParam, LPARAM lParam) {
         std::fprintf(stderr, "vez-host: cannot copy %s to %s: %s\n", path.c_str(),
                      options_.output.c_str(), ec.message().c_str());
         copy_failed_ = true;
+      } else {
+        // The file is the host's now; its copy is what the user asked for.
+        std::filesystem::remove(path, ec);
       }
     }
   }
