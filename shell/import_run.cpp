@@ -1,15 +1,45 @@
-// The error report of a failed import: what the one message box says.
+// One import run and its error report.
+#include "shell/import_run.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "convert/native_writer.h"
+#include "convert/true_type_file.h"
+#include "platform/kernel/temp_file.h"
+#include "platform/owl/application.h"
 #include "shell/error_texts.h"
-#include "shell/import_run.h"
+#include "shell/hostlib/file_ops.h"
+#include "shell/import_request.h"
+#include "shell/options_block.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "shell/status_window.h"
 #include "truetype/error_state.h"
+#include "ui/message_dialogs.h"
 
 namespace vez {
 namespace {
 
 constexpr std::string_view kMissingTablePrefix = "Missing table: \"";
+constexpr const char* kTempPrefix = "ZOD";
+constexpr const char* kMessageTemplate = "D_MSG";
+
+// A uniquely named empty file in the temporary directory; empty when none
+// could be made (the writer then cannot create its file and says so).
+std::string ReserveResultFile() {
+  std::string path;
+  if (GetTempFileName(0, kTempPrefix, 0, path) == 0) path.clear();
+  return path;
+}
+
+// Tells the user why the import failed, at most once.
+void ReportError() {
+  if (!ComposeErrorReport()) return;
+  TWindowsObject* owner = Application != nullptr ? Application->MainWindow : nullptr;
+  ShowMessage(owner, kMessageTemplate, ErrorMessage.c_str());
+}
 
 }  // namespace
 
@@ -26,6 +56,34 @@ bool ComposeErrorReport() {
   if (ErrorCode == kErrNone || ErrorCode == kErrCancelled) return false;
   SetGlobalError(ErrorCode, ErrorCodeText(ErrorCode));
   return true;
+}
+
+bool RunImport(const char* text) {
+  if (text == nullptr) return false;
+  DispatchMainWindowMessages();
+  const ImportRequest request = SplitImportText(text);
+  if (request.options != 0) TakeOptionsBlock(request.options);
+
+  OpenStatusWindow();  // also clears the error state of any earlier run
+  SetStatusText(LabelComposites, "Composites");
+  SetStatusText(LabelKern, "Kern");
+
+  ResultPath = ReserveResultFile();
+
+  auto font = std::make_unique<TTrueTypeFile>();
+  font->Open(MainWindowHandle(), request.path);
+  if (font->ErrorCode == kErrNone && font->ConvertFont() && WriteNativeFile(*font, ResultPath.c_str())) {
+    font->Done();  // closes the status window
+    font.reset();
+    WRITEPROFILEDIR(kImportSection, request.path.c_str());
+    return true;
+  }
+  font->Done();
+  font.reset();
+  ReportError();
+  if (!ResultPath.empty()) ERF(ResultPath.c_str());
+  ResultPath.clear();
+  return false;
 }
 
 }  // namespace vez
