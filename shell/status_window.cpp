@@ -27,10 +27,6 @@ namespace {
 // something keeps posting, and the conversion goes on.
 constexpr int kMaxMessagesPerPump = 10000;
 
-std::unique_ptr<TStatusWindow>& Owned() {
-  static std::unique_ptr<TStatusWindow> window;
-  return window;
-}
 
 void ForgetFields() {
   for (HWND* f : {&StatusLine1, &StatusLine2, &CountGlyphs, &LabelComposites, &CountComposites,
@@ -97,8 +93,9 @@ void TStatusWindow::Cancel(TMessage& msg) { CancelPressed(msg); }
 void OpenStatusWindow() {
   CloseStatusWindowNow();
   TWindowsObject* main = Application != nullptr ? Application->MainWindow : nullptr;
-  Owned() = std::make_unique<TStatusWindow>(main);
-  StatusWindow = Owned().get();
+  // Deleted by CloseStatusWindowNow only: a window still open when the
+  // process ends is left to the end of the process.
+  StatusWindow = new TStatusWindow(main);
   SetStatusLink(&Link());
   if (!StatusWindow->Create()) {
     // The import still runs to its end; what the window would have reset
@@ -113,9 +110,9 @@ void CloseStatusWindowNow() {
   if (StatusWindow == nullptr) return;
   if (CurrentStatusLink() == &Link()) SetStatusLink(nullptr);
   ForgetFields();
-  if (StatusWindow->HWindow != 0) StatusWindow->Destroy();
+  TStatusWindow* window = StatusWindow;
   StatusWindow = nullptr;
-  Owned().reset();
+  delete window;  // destroys its window too
 }
 
 void SetStatusText(HWND field, std::string_view text) {

@@ -6,8 +6,8 @@ namespace vez {
 namespace {
 
 std::unordered_map<HWND, TToolkitControl*>& Controls() {
-  static std::unordered_map<HWND, TToolkitControl*> controls;
-  return controls;
+  static auto* controls = new std::unordered_map<HWND, TToolkitControl*>();  // outlives every window
+  return *controls;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ WNDPROC& SystemComboProc();  // toolkit_classes.cpp
 namespace {
 
 std::set<HWND>& Suppressed() {
-  static std::set<HWND> s;
-  return s;
+  static auto* s = new std::set<HWND>();  // outlives every window
+  return *s;
 }
 
 bool IsClass(HWND hwnd, const char* name) {

@@ -44,6 +44,21 @@ constexpr FaceAlias kAliases[] = {
 
 int CeilDiv(long long a, long long b) { return static_cast<int>((a + b - 1) / b); }
 
+// The fontconfig configuration, released when the process ends (the faces
+// already open stay usable; a font asked for later finds no face).
+struct FontconfigHolder {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  ~FontconfigHolder() {
+    if (config != nullptr) FcConfigDestroy(config);
+    config = nullptr;
+  }
+};
+
+FcConfig* Fontconfig() {
+  static FontconfigHolder holder;
+  return holder.config;
+}
+
 }  // namespace
 
 struct FontInstance::FaceHandle {
@@ -52,7 +67,6 @@ struct FontInstance::FaceHandle {
 
 struct FontEngine::Library {
   FT_Library ft = nullptr;
-  FcConfig* fc = nullptr;
 };
 
 FontInstance::~FontInstance() {
@@ -131,20 +145,20 @@ const RenderedGlyph& FontInstance::Glyph(char32_t c) const {
   return glyphs_.emplace(c, std::move(g)).first->second;
 }
 
+// Never destroyed: windows may still paint while the process ends.
 FontEngine& FontEngine::Get() {
-  static FontEngine engine;
-  return engine;
+  static auto* engine = new FontEngine();
+  return *engine;
 }
 
 FontEngine::FontEngine() : library_(std::make_unique<Library>()) {
   if (FT_Init_FreeType(&library_->ft) != 0) library_->ft = nullptr;
-  library_->fc = FcInitLoadConfigAndFonts();
+  Fontconfig();
 }
 
 FontEngine::~FontEngine() {
   instances_.clear();
   if (library_->ft != nullptr) FT_Done_FreeType(library_->ft);
-  if (library_->fc != nullptr) FcConfigDestroy(library_->fc);
 }
 
 std::string FontEngine::FamilyFor(const char* face) {
@@ -170,17 +184,18 @@ const FontInstance* FontEngine::Resolve(const LOGFONT& lf) {
   inst->underline_ = lf.lfUnderline != 0;
   int matched_weight = FC_WEIGHT_REGULAR;
   int matched_slant = FC_SLANT_ROMAN;
-  if (library_->fc != nullptr && library_->ft != nullptr) {
+  FcConfig* fc = Fontconfig();
+  if (fc != nullptr && library_->ft != nullptr) {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(library_->fc, pat, FcMatchPattern);
+    FcConfigSubstitute(fc, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(library_->fc, pat, &result);
+    FcPattern* match = FcFontMatch(fc, pat, &result);
     FcChar8* file = nullptr;
     int index = 0;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {

@@ -24,9 +24,10 @@ HGDIOBJ StockHandle(int which);
 
 }  // namespace
 
+// Never destroyed: windows may still paint while the process ends.
 GdiObjectTable& GdiObjectTable::Get() {
-  static GdiObjectTable table;
-  return table;
+  static auto* table = new GdiObjectTable();
+  return *table;
 }
 
 HGDIOBJ GdiObjectTable::Add(GdiObjectData data, bool stock) {

@@ -22,8 +22,8 @@ struct ButtonState {
 };
 
 ControlStates<ButtonState>& States() {
-  static ControlStates<ButtonState> states;
-  return states;
+  static auto* states = new ControlStates<ButtonState>();  // outlives every window
+  return *states;
 }
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & BS_KINDMASK; }

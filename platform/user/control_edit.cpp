@@ -26,8 +26,8 @@ struct EditState {
 };
 
 ControlStates<EditState>& States() {
-  static ControlStates<EditState> states;
-  return states;
+  static auto* states = new ControlStates<EditState>();  // outlives every window
+  return *states;
 }
 
 int SelStart(const EditState& s) { return std::min(s.caret, s.anchor); }

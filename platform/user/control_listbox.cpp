@@ -31,8 +31,8 @@ struct ListState {
 };
 
 ControlStates<ListState>& States() {
-  static ControlStates<ListState> states;
-  return states;
+  static auto* states = new ControlStates<ListState>();  // outlives every window
+  return *states;
 }
 
 bool Multiple(DWORD style) { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }

@@ -12,8 +12,8 @@ struct StaticState {
 };
 
 ControlStates<StaticState>& States() {
-  static ControlStates<StaticState> states;
-  return states;
+  static auto* states = new ControlStates<StaticState>();  // outlives every window
+  return *states;
 }
 
 UINT TextFormat(DWORD style) {

@@ -20,13 +20,13 @@ constexpr int kPointsPerInch = 72;
 constexpr int kPixelsPerInch = 96;
 
 std::map<HWND, DialogState>& States() {
-  static std::map<HWND, DialogState> states;
-  return states;
+  static auto* states = new std::map<HWND, DialogState>();  // outlives every window
+  return *states;
 }
 
 std::vector<HWND>& ModalStack() {
-  static std::vector<HWND> stack;
-  return stack;
+  static auto* stack = new std::vector<HWND>();
+  return *stack;
 }
 
 int MulDiv(int a, int b, int c) {

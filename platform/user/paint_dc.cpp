@@ -10,8 +10,8 @@ namespace vez {
 namespace {
 
 std::map<HWND, std::shared_ptr<Raster>>& Surfaces() {
-  static std::map<HWND, std::shared_ptr<Raster>> surfaces;
-  return surfaces;
+  static auto* surfaces = new std::map<HWND, std::shared_ptr<Raster>>();  // outlives every window
+  return *surfaces;
 }
 
 std::shared_ptr<Raster>& ScreenSurface() {

@@ -93,22 +93,29 @@ Shown ShowDialog(const RenderArgs& a) {
   return s;
 }
 
+int Save(const RenderArgs& a, HWND window, Backend& backend);
+
 int Run(const RenderArgs& a) {
   std::unique_ptr<Backend> backend = StartBackend(BackendChoice::Headless, /*unattended=*/false);
   InitDialogToolkit();
   RegisterDialogScript(kProgramModule, ImportSubsetDialogScript());
   Shown shown = ShowDialog(a);
-  if (shown.window == 0) {
+  const int result = Save(a, shown.window, *backend);
+  CloseStatusWindowNow();
+  return result;
+}
+
+int Save(const RenderArgs& a, HWND window, Backend& backend) {
+  if (window == 0) {
     std::fprintf(stderr, "vez-render: the dialog %s cannot be made (no such dialog resource?)\n",
                  a.dialog.c_str());
     return 1;
   }
-  if (!backend->SavePng(shown.window, a.output)) {
+  if (!backend.SavePng(window, a.output)) {
     std::fprintf(stderr, "vez-render: cannot write %s\n", a.output.c_str());
     return 1;
   }
   std::printf("%s\n", a.output.c_str());
-  CloseStatusWindowNow();
   return 0;
 }
 

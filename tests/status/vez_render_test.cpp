@@ -1,0 +1,64 @@
+// vez-render as a person runs it: each of the program's dialogs drawn into
+// a PNG file of the dialog's size; wrong names and usage fail clearly.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/gdi/png_file.h"
+
+namespace vez {
+namespace {
+
+int RunRender(const std::string& args) {
+  const std::string command = std::string(VEZ_BIN_DIR) + "/vez-render " + args + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(VezRender, DrawsEachDialogIntoAPicture) {
+  struct Case {
+    const char* args;
+    int min_width;
+  } cases[] = {{"STATUSC", 200},        {"D_MSG", 150},      {"d_simple", 150},
+               {"YES_NO", 150},         {"YES_NO --unfold", 150},
+               {"IMPORT_SUBSET", 150},  {"D_MSG --text 'Can not Read File'", 150}};
+  for (const Case& k : cases) {
+    const std::string out = ::testing::TempDir() + "vez_render_test.png";
+    std::remove(out.c_str());
+    ASSERT_EQ(RunRender(std::string(k.args) + " -o " + out), 0) << k.args;
+    Raster picture;
+    ASSERT_TRUE(LoadPng(out, &picture)) << k.args;
+    EXPECT_GT(picture.width(), k.min_width) << k.args;
+    EXPECT_GT(picture.height(), 40) << k.args;
+    std::remove(out.c_str());
+  }
+}
+
+TEST(VezRender, FoldedAndUnfoldedQuestionsDifferInHeight) {
+  const std::string folded = ::testing::TempDir() + "vez_render_folded.png";
+  const std::string unfolded = ::testing::TempDir() + "vez_render_unfolded.png";
+  ASSERT_EQ(RunRender("YES_NO -o " + folded), 0);
+  ASSERT_EQ(RunRender("YES_NO --unfold -o " + unfolded), 0);
+  Raster a, b;
+  ASSERT_TRUE(LoadPng(folded, &a));
+  ASSERT_TRUE(LoadPng(unfolded, &b));
+  EXPECT_EQ(a.width(), b.width());
+  EXPECT_GT(b.height(), a.height());
+  std::remove(folded.c_str());
+  std::remove(unfolded.c_str());
+}
+
+TEST(VezRender, UnknownDialogsAndWrongUsageFail) {
+  EXPECT_EQ(RunRender("NO_SUCH_DIALOG -o " + ::testing::TempDir() + "x.png"), 1);
+  EXPECT_EQ(RunRender(""), 2);
+  EXPECT_EQ(RunRender("--bogus"), 2);
+  EXPECT_EQ(RunRender("--help"), 0);
+  EXPECT_EQ(RunRender("STATUSC -o /nonexistent-dir/x.png"), 1);
+}
+
+}  // namespace
+}  // namespace vez
