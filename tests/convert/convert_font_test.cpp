@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "convert/status_texts.h"
+#include "platform/kernel/code_page.h"
 #include "tests/convert/convert_font_fixture.h"
 
 namespace vez::test {
@@ -31,6 +32,18 @@ INSTANTIATE_TEST_SUITE_P(UnitsPerEm, UnitDivisorTest,
                                            DivisorCase{1024, 1.0f}, DivisorCase{256, 0.256f},
                                            DivisorCase{3000, 3.0f}, DivisorCase{1200, 1.2f},
                                            DivisorCase{16, 0.016f}, DivisorCase{65535, 65.535f}));
+
+TEST(StatusTextsTest, ReadAsTheRussianPhaseNames) {
+  const std::pair<std::string_view, const char*> texts[] = {
+      {kStatusReadingCharMap, "Выясняется расстановка символов..."},
+      {kStatusReadingNames, "Выясняются имена символов..."},
+      {kStatusConvertingOutlines, "Преобразуются контуры..."},
+      {kStatusAssigningCodes, "Делается перекодирование..."},
+      {kStatusConvertingComposites, "Преобразуются композиты..."},
+      {kStatusWritingOutlines, "Записываются контуры..."},
+  };
+  for (const auto& [bytes, russian] : texts) EXPECT_EQ(Win1251ToUtf8(bytes), russian);
+}
 
 using ConvertFontTest = ConversionTest;
 
