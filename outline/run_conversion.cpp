@@ -1,6 +1,7 @@
 #include "outline/run_conversion.h"
 
 #include "outline/curve_refit.h"
+#include "outline/run_deviation.h"
 #include "outline/run_error.h"
 
 namespace vez {
@@ -76,6 +77,7 @@ TRunFit FitRun(const TPointF* pts, int n) {
       }
     }
   }
+  if (fit.error <= kRunTolerance) fit.deviation = RunDeviation(c, pts, m);
   return fit;
 }
 
@@ -94,7 +96,7 @@ void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
 
 void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics) {
   TRunFit fit = FitRun(pts, n);
-  if (fit.error > kRunTolerance) {
+  if (!fit.Follows()) {
     ExactRunPieces(pts, n, cubics);
   } else {
     cubics.push_back(fit.cubic);

@@ -3,10 +3,12 @@
 //
 // One off-curve point is raised exactly to a cubic; two take the end
 // tangents of their two arcs; three or more are fitted by least squares
-// through the implied on-curve points. A fit that strays more than
+// through the implied on-curve points. A fit whose RunError exceeds
 // kRunTolerance is refitted over the whole run, and the refit is kept only
-// when it is closer. A run that no single cubic follows within the
-// tolerance is written exactly, one cubic per off-curve point.
+// when its RunError is smaller. A run that the kept cubic does not follow
+// within the tolerance (by RunError, or by the true distance of the run's
+// arcs from it, which RunError can underestimate) is written exactly, one
+// cubic per off-curve point.
 #pragma once
 
 #include <vector>
@@ -19,7 +21,9 @@ constexpr float kRunTolerance = 3.0f;  // font units
 
 struct TRunFit {
   TCubic cubic;
-  float error = 0.0f;  // RunError of the kept cubic; 0 for one off-curve point
+  float error = 0.0f;       // RunError of the kept cubic; 0 for one off-curve point
+  double deviation = 0.0;   // RunDeviation of the kept cubic, when its RunError passes
+  bool Follows() const { return error <= kRunTolerance && deviation <= kRunTolerance; }
 };
 
 // pts are the n + 1 points of the run: pts[0] and pts[n] on-curve, n >= 2.

@@ -13,6 +13,7 @@
 #include "outline/curve_refit.h"
 #include "outline/outline_bounds.h"
 #include "outline/run_conversion.h"
+#include "outline/run_deviation.h"
 #include "outline/run_error.h"
 
 namespace vez {
@@ -200,6 +201,33 @@ TEST(FitRunTest, KeptCubicsStayNearTheirRun) {
     EXPECT_EQ(cubics.back().P3, run.back());
     EXPECT_LT(TrueDeviation(run, cubics), 3.0 * 1.5) << "run starting " << run[1].x << "," << run[1].y;
   }
+}
+
+TEST(FitRunTest, ACubicThatCutsInsideARunIsNotKept) {
+  // The inner bowl of a glyph of DejaVu Sans Bold: eight off-curve points.
+  // RunError passes the one cubic, which misses the bowl's far side by
+  // about five units; the run is written exactly instead.
+  auto bowl = Points({{471, 1402}, {447, 1402}, {404, 1381}, {372, 1345}, {353, 1298}, {353, 1244},
+                      {372, 1196}, {404, 1161}, {447, 1140}, {471, 1140}});
+  TRunFit fit = FitRun(bowl.data(), 9);
+  EXPECT_LE(fit.error, kRunTolerance);
+  EXPECT_GT(fit.deviation, 4.0);
+  EXPECT_FALSE(fit.Follows());
+  std::vector<TCubic> cubics;
+  ConvertRunCubics(bowl.data(), 9, cubics);
+  EXPECT_EQ(cubics.size(), 8u);
+  EXPECT_LT(TrueDeviation(bowl, cubics), 0.5);
+}
+
+TEST(RunDeviationTest, MeasuresTheNearestPoint) {
+  // The straight cubic from (0, 0) to (300, 0) against points off it.
+  TCubic line{{0, 0}, {100, 0}, {200, 0}, {300, 0}};
+  EXPECT_NEAR(DistanceToCubic(line, 150, 7), 7.0, 1e-9);
+  EXPECT_NEAR(DistanceToCubic(line, -3, 4), 5.0, 1e-9);      // beyond the start: to the end point
+  EXPECT_NEAR(DistanceToCubic(line, 123.4, 0), 0.0, 1e-6);
+  // A run whose arcs lie exactly on its cubic (one off-curve point) deviates 0.
+  auto run = Points({{0, 0}, {30, 90}, {100, 0}});
+  EXPECT_LT(RunDeviation(FitRun(run.data(), 2).cubic, run.data(), 1), 1e-3);
 }
 
 TEST(FitRunTest, LargeCoordinatesScaleLikeSmallOnes) {

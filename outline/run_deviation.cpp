@@ -1,0 +1,98 @@
+#include "outline/run_deviation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vez {
+namespace {
+
+constexpr int kCoarseSteps = 32;  // samples of the cubic before refining
+constexpr int kNewtonSteps = 4;
+constexpr int kArcSamples = 4;    // quarter points of each arc, its end included
+
+// The nearest point of one cubic to any number of points: a table of the
+// cubic's points, then Newton steps on the squared distance inside the
+// nearest table cell.
+class NearestOnCubic {
+ public:
+  explicit NearestOnCubic(const TCubic& c) : c_(c) {
+    for (int i = 0; i <= kCoarseSteps; ++i) {
+      double t = static_cast<double>(i) / kCoarseSteps;
+      x_[i] = Coord(c.P0.x, c.P1.x, c.P2.x, c.P3.x, t);
+      y_[i] = Coord(c.P0.y, c.P1.y, c.P2.y, c.P3.y, t);
+    }
+  }
+
+  double Distance(double px, double py) const {
+    int best = 0;
+    double bestSquared = Squared(x_[0] - px, y_[0] - py);
+    for (int i = 1; i <= kCoarseSteps; ++i) {
+      double d = Squared(x_[i] - px, y_[i] - py);
+      if (d < bestSquared) {
+        bestSquared = d;
+        best = i;
+      }
+    }
+    double lo = std::max(0.0, (best - 1.0) / kCoarseSteps);
+    double hi = std::min(1.0, (best + 1.0) / kCoarseSteps);
+    double t = static_cast<double>(best) / kCoarseSteps;
+    for (int k = 0; k < kNewtonSteps; ++k) {
+      double x, dx, ddx, y, dy, ddy;
+      Derivatives(c_.P0.x, c_.P1.x, c_.P2.x, c_.P3.x, t, x, dx, ddx);
+      Derivatives(c_.P0.y, c_.P1.y, c_.P2.y, c_.P3.y, t, y, dy, ddy);
+      double ex = x - px, ey = y - py;
+      bestSquared = std::min(bestSquared, Squared(ex, ey));
+      double slope = ex * dx + ey * dy;
+      double curve = dx * dx + dy * dy + ex * ddx + ey * ddy;
+      if (!(curve > 0.0)) break;
+      t = std::clamp(t - slope / curve, lo, hi);
+    }
+    double x = Coord(c_.P0.x, c_.P1.x, c_.P2.x, c_.P3.x, t);
+    double y = Coord(c_.P0.y, c_.P1.y, c_.P2.y, c_.P3.y, t);
+    return std::sqrt(std::min(bestSquared, Squared(x - px, y - py)));
+  }
+
+ private:
+  static double Squared(double dx, double dy) { return dx * dx + dy * dy; }
+  static double Coord(double p0, double p1, double p2, double p3, double t) {
+    double s = 1.0 - t;
+    return s * s * s * p0 + 3.0 * t * (s * s) * p1 + 3.0 * (t * t) * s * p2 + t * t * t * p3;
+  }
+  static void Derivatives(double p0, double p1, double p2, double p3, double t, double& v, double& dv,
+                          double& ddv) {
+    double s = 1.0 - t;
+    v = s * s * s * p0 + 3.0 * t * (s * s) * p1 + 3.0 * (t * t) * s * p2 + t * t * t * p3;
+    dv = 3.0 * (s * s) * (p1 - p0) + 6.0 * s * t * (p2 - p1) + 3.0 * (t * t) * (p3 - p2);
+    ddv = 6.0 * s * (p2 - 2.0 * p1 + p0) + 6.0 * t * (p3 - 2.0 * p2 + p1);
+  }
+
+  TCubic c_;
+  std::array<double, kCoarseSteps + 1> x_, y_;
+};
+
+}  // namespace
+
+double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOnCubic(c).Distance(px, py); }
+
+double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
+  NearestOnCubic nearest(c);
+  double worst = 0.0;
+  double sx = pts[0].x, sy = pts[0].y;
+  for (int k = 1; k <= m; ++k) {
+    double qx = pts[k].x, qy = pts[k].y;
+    double ex = k < m ? (qx + pts[k + 1].x) / 2.0 : pts[m + 1].x;
+    double ey = k < m ? (qy + pts[k + 1].y) / 2.0 : pts[m + 1].y;
+    for (int i = 1; i <= kArcSamples; ++i) {
+      double t = static_cast<double>(i) / kArcSamples, s = 1.0 - t;
+      double ax = s * s * sx + 2.0 * s * t * qx + t * t * ex;
+      double ay = s * s * sy + 2.0 * s * t * qy + t * t * ey;
+      worst = std::max(worst, nearest.Distance(ax, ay));
+    }
+    sx = ex;
+    sy = ey;
+  }
+  return worst;
+}
+
+}  // namespace vez
