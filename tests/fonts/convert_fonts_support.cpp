@@ -126,49 +126,31 @@ std::string FontTestName(const std::string& path) {
   return name;
 }
 
-BatchConversion::BatchConversion(const std::vector<std::string>& fonts) {
-  for (const std::string& font : fonts) results_[font];
-  if (fonts.empty()) return;
-  std::filesystem::create_directory(dir_.path("default"));
-  std::filesystem::create_directory(dir_.path("large"));
-  Run(fonts, dir_.path("default"), false);
-  Run(fonts, dir_.path("large"), true);
-  for (auto& [font, run] : results_) {
-    if (run.output.empty()) continue;
-    ReadConverted(run.output, run);
-    Dump(dir_, run);
-  }
+FontConversion ConvertFontForTest(const std::string& font, const ScratchDir& dir) {
+  FontConversion run;
+  const std::string output = dir.path(NativeName(font));
+  const std::string err = dir.path(".convert-err");
+  const auto convert = [&](bool largeTables) {
+    std::string command = Quoted(std::string(VEZ_BIN_DIR) + "/vez-convert");
+    if (largeTables) command += " --large-tables=yes";
+    command += " " + Quoted(font) + " -o " + Quoted(output) + " 2>" + Quoted(err);
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    std::string text = Text(ReadWholeFile(err));
+    const std::string prefix = "vez-convert: " + font + ": ";
+    if (text.rfind(prefix, 0) == 0) text = text.substr(prefix.size());
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  };
+  run.defaultMessage = convert(false);
+  run.defaultWritten = std::filesystem::exists(output);
+  run.message = run.defaultWritten ? run.defaultMessage : convert(true);
+  if (!std::filesystem::exists(output)) return run;
+  run.output = output;
+  ReadConverted(output, run);
+  Dump(dir, run);
+  return run;
 }
-
-void BatchConversion::Run(const std::vector<std::string>& fonts, const std::string& dir, bool largeTables) {
-  std::string command = Quoted(std::string(VEZ_BIN_DIR) + "/vez-convert");
-  if (largeTables) command += " --large-tables=yes";
-  for (const std::string& font : fonts) command += " " + Quoted(font);
-  const std::string err = dir_.path(largeTables ? ".large-err" : ".default-err");
-  command += " -o " + Quoted(dir) + " 2>" + Quoted(err);
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status)) << command;
-
-  std::istringstream lines(Text(ReadWholeFile(err)));
-  std::string line;
-  while (std::getline(lines, line)) {
-    bool known = false;
-    for (const std::string& font : fonts) {
-      const std::string prefix = "vez-convert: " + font + ": ";
-      if (line.rfind(prefix, 0) != 0) continue;
-      (largeTables ? results_[font].message : results_[font].defaultMessage) = line.substr(prefix.size());
-      known = true;
-    }
-    EXPECT_TRUE(known) << "vez-convert said: " << line;
-  }
-  for (const std::string& font : fonts) {
-    const std::string out = (std::filesystem::path(dir) / NativeName(font)).string();
-    if (!std::filesystem::exists(out)) continue;
-    (largeTables ? results_[font].output : results_[font].defaultOutput) = out;
-  }
-}
-
-const FontConversion& BatchConversion::Result(const std::string& font) const { return results_.at(font); }
 
 std::optional<std::string> ExpectedRefusal(const std::string& font) {
   const ByteVector file = ReadWholeFile(font);

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,26 +44,19 @@ struct ConvertedKernPair {
 
 struct FontConversion {
   std::string defaultMessage;  // with the default options: the error, or empty
-  std::string defaultOutput;   // the file written, empty when none
-  std::string message;         // with --large-tables=yes
-  std::string output;
+  bool defaultWritten = false; // the default run left a file
+  std::string message;         // of the run that counts (with --large-tables=yes after a refusal)
+  std::string output;          // its file, empty when none
   std::vector<ConvertedGlyph> glyphs;       // of output
   std::vector<ConvertedKernPair> kernPairs;
   int dumpWarnings = -1;                    // vez-dump's count for output
   std::string dumpError;
 };
 
-class BatchConversion {
- public:
-  explicit BatchConversion(const std::vector<std::string>& fonts);
-  const FontConversion& Result(const std::string& font) const;
-
- private:
-  void Run(const std::vector<std::string>& fonts, const std::string& dir, bool largeTables);
-
-  ScratchDir dir_;
-  std::map<std::string, FontConversion> results_;
-};
+// The font through vez-convert into dir: with the default options, and
+// again with --large-tables=yes when that run was refused; the file read
+// back and listed by vez-dump.
+FontConversion ConvertFontForTest(const std::string& font, const ScratchDir& dir);
 
 // The message the conversion gives a font with a table (other than glyf)
 // longer than 65520 bytes: "TAG HEXLENGTH" of the first such required

@@ -30,15 +30,6 @@
 namespace vez::test {
 namespace {
 
-class ConvertedFonts : public ::testing::TestWithParam<std::string> {
- protected:
-  static void SetUpTestSuite() { batch_ = std::make_unique<BatchConversion>(InstalledDebianFonts()); }
-  static void TearDownTestSuite() { batch_.reset(); }
-
-  static std::unique_ptr<BatchConversion> batch_;
-};
-std::unique_ptr<BatchConversion> ConvertedFonts::batch_;
-
 class FreeTypeFace {
  public:
   explicit FreeTypeFace(const std::string& path) {
@@ -91,12 +82,12 @@ std::string GlyphName(const FreeTypeFace& face, FT_UInt glyph) {
   return name;
 }
 
-TEST_P(ConvertedFonts, RefusedExactlyWhenATableIsTooLong) {
-  const FontConversion& run = batch_->Result(GetParam());
-  const std::optional<std::string> expected = ExpectedRefusal(GetParam());
+void CheckRefusal(const std::string& font, const FontConversion& run) {
+  SCOPED_TRACE("refusal of long tables");
+  const std::optional<std::string> expected = ExpectedRefusal(font);
   if (expected) {
     EXPECT_EQ(run.defaultMessage, *expected);
-    EXPECT_TRUE(run.defaultOutput.empty());
+    EXPECT_FALSE(run.defaultWritten);
   } else {
     EXPECT_EQ(run.defaultMessage, "");
   }
@@ -105,11 +96,8 @@ TEST_P(ConvertedFonts, RefusedExactlyWhenATableIsTooLong) {
   EXPECT_EQ(run.dumpWarnings, 0) << run.dumpError;
 }
 
-TEST_P(ConvertedFonts, GlyphEntriesAgreeWithFreeType) {
-  const FontConversion& run = batch_->Result(GetParam());
-  ASSERT_FALSE(run.output.empty());
-  FreeTypeFace face(GetParam());
-  ASSERT_NE(face.get(), nullptr);
+void CheckGlyphEntries(const FreeTypeFace& face, const FontConversion& run) {
+  SCOPED_TRACE("glyph entries");
   const double divisor = UnitDivisor(face->units_per_EM);
 
   std::set<std::uint16_t> codes;
@@ -167,11 +155,8 @@ TEST_P(ConvertedFonts, GlyphEntriesAgreeWithFreeType) {
   }
 }
 
-TEST_P(ConvertedFonts, LatinCharactersKeepTheirCodes) {
-  const FontConversion& run = batch_->Result(GetParam());
-  ASSERT_FALSE(run.output.empty());
-  FreeTypeFace face(GetParam());
-  ASSERT_NE(face.get(), nullptr);
+void CheckLatinCodes(const FreeTypeFace& face, const FontConversion& run) {
+  SCOPED_TRACE("Latin codes");
   std::map<std::uint16_t, const ConvertedGlyph*> byCode;
   for (const ConvertedGlyph& entry : run.glyphs) byCode[entry.code] = &entry;
   // The highest value the cmap maps to each glyph.
@@ -197,11 +182,8 @@ TEST_P(ConvertedFonts, LatinCharactersKeepTheirCodes) {
   }
 }
 
-TEST_P(ConvertedFonts, KerningPairsAreTheFontsByCode) {
-  const FontConversion& run = batch_->Result(GetParam());
-  ASSERT_FALSE(run.output.empty());
-  FreeTypeFace face(GetParam());
-  ASSERT_NE(face.get(), nullptr);
+void CheckKerning(const FreeTypeFace& face, const FontConversion& run) {
+  SCOPED_TRACE("kerning pairs");
   const double divisor = UnitDivisor(face->units_per_EM);
 
   // The lowest code of each glyph with entries.
@@ -237,8 +219,25 @@ TEST_P(ConvertedFonts, KerningPairsAreTheFontsByCode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Debian, ConvertedFonts, testing::ValuesIn(InstalledDebianFonts()),
+class ConvertedFont : public ::testing::TestWithParam<std::string> {
+ protected:
+  ScratchDir dir_;
+};
+
+TEST_P(ConvertedFont, AgreesWithFreeTypeAndItsTables) {
+  const std::string& font = GetParam();
+  const FontConversion run = ConvertFontForTest(font, dir_);
+  ASSERT_NO_FATAL_FAILURE(CheckRefusal(font, run));
+  FreeTypeFace face(font);
+  ASSERT_NE(face.get(), nullptr);
+  CheckGlyphEntries(face, run);
+  CheckLatinCodes(face, run);
+  CheckKerning(face, run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, ConvertedFont, testing::ValuesIn(InstalledDebianFonts()),
                          [](const testing::TestParamInfo<std::string>& info) { return FontTestName(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConvertedFont);
 
 }  // namespace
 }  // namespace vez::test
