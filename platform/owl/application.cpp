@@ -1,6 +1,6 @@
 #include "platform/owl/application.h"
 
-#include "platform/owl/window.h"
+#include "platform/owl/windows_object.h"
 #include "platform/user/dialog_box.h"
 
 namespace vez {

@@ -13,7 +13,6 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/user/user.h"
 #include "tests/ipc/ipc_peer.h"
-#include "tests/ipc/ipc_test_env.h"
 
 namespace vez {
 namespace {

@@ -41,6 +41,20 @@ std::string SelfPath() {
 
 }  // namespace
 
+const std::string& IpcRuntimeDir() {
+  static ScratchSpace* space = [] {
+    // A peer inherits its parent's directory.
+    auto* s = std::getenv(kPeerVariable) ? nullptr : new ScratchSpace();
+    if (s) setenv("XDG_RUNTIME_DIR", s->path().c_str(), 1);
+    return s;
+  }();
+  static const std::string path = space ? space->path() : std::getenv("XDG_RUNTIME_DIR");
+  return path;
+}
+
+// Set at start, before the tests make links.
+static const bool kRuntimeDirReady = !IpcRuntimeDir().empty();
+
 bool Peer::Start() {
   if (!child_.Start({SelfPath(), "--gtest_filter=IpcPeer.Serve"}, {{kPeerVariable, "1"}})) {
     return false;

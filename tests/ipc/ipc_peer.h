@@ -24,6 +24,11 @@ constexpr UINT kPeerTextLength = WM_USER + 6;  // returns the length of its wind
 constexpr UINT kHostAnswer = WM_USER + 10;
 constexpr UINT kHostLength = WM_USER + 11;
 
+// Every ipc test program meets its peers in a rendezvous of its own: a
+// scratch XDG_RUNTIME_DIR, set before any link starts and inherited by the
+// peers it runs. The directory (made on first use):
+const std::string& IpcRuntimeDir();
+
 class Peer {
  public:
   // Starts the peer; false when it does not announce its window in time.

@@ -14,7 +14,7 @@
 
 #include "platform/ipc/process_link.h"
 #include "platform/user/user.h"
-#include "tests/ipc/ipc_test_env.h"
+#include "tests/ipc/ipc_peer.h"
 #include "tests/support/child_process.h"
 
 namespace vez {

@@ -8,7 +8,7 @@
 
 #include "platform/owl/application.h"
 #include "platform/owl/dialog.h"
-#include "platform/owl/window.h"
+#include "platform/owl/windows_object.h"
 
 namespace vez {
 namespace {

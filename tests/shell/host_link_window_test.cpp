@@ -13,7 +13,7 @@
 #include "platform/user/user.h"
 #include "shell/host_link.h"
 #include "shell/import_app.h"
-#include "shell/import_window.h"
+#include "shell/import_app.h"
 #include "shell/shell_state.h"
 
 namespace vez {
