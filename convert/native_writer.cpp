@@ -1,6 +1,7 @@
 #include "convert/native_writer.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "convert/font_records.h"
 #include "convert/glyph_writer.h"
@@ -73,7 +74,9 @@ bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* c
 
   if (!out.IsOK()) {
     // The stream kept its first failure; the file behind it is cut short.
-    std::remove(path);
+    // Only a file of our own goes: a path naming a device stays.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
     font.SetError(kErrCreateNative, "");
     return false;
   }

@@ -27,7 +27,7 @@ struct TNativeFileCounts {
 // True when the whole file was written. False with ErrorCode 8437 (and no
 // message) when the file cannot be created, or when any write to it failed
 // (a full disk): a cut file would be no font for the host, so it is
-// deleted then.
+// deleted then (when it is a regular file; a device is left alone).
 bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* counts = nullptr);
 
 }  // namespace vez
