@@ -1,0 +1,191 @@
+// Imports as a person at an X desktop sees them: the reference host starts
+// vez on a private X server; the dialogs appear there, are photographed,
+// and are answered with XTest's mouse and keyboard.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/gdi/png_file.h"
+#include "resources/import_subset_dialog.h"
+#include "resources/toolkit_resources.h"
+#include "tests/support/child_process.h"
+#include "tests/x11/dialog_layout.h"
+#include "tests/x11/x_person.h"
+#include "tests/x11/xvfb_server.h"
+
+namespace vez::test {
+namespace {
+
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSubsetTitle = "Select Subset to Import";
+constexpr int kWindowTimeoutMs = 30000;
+constexpr int kImportTimeoutMs = 60000;
+constexpr int kPollUs = 20000;
+constexpr COLORREF kSelectedItem = RGB(0, 0, 128);
+constexpr unsigned kLatin1Last = 0xFF;
+constexpr int kMessageText = 200;
+
+bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    usleep(kPollUs);
+  }
+  return true;
+}
+
+POINT OriginOf(const RECT& r) { return POINT{r.left, r.top}; }
+
+std::set<unsigned> UnicodeValuesIn(const std::string& dump) {
+  static const std::regex unicode(R"(: unicode U\+([0-9A-F]{4,6}))");
+  std::set<unsigned> values;
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), unicode); it != std::sregex_iterator(); ++it) {
+    values.insert(static_cast<unsigned>(std::stoul((*it)[1].str(), nullptr, 16)));
+  }
+  return values;
+}
+
+// The text field of two pictures of the same dialog holds the same pixels.
+bool SameText(const Raster& a, const Raster& b, const RECT& field) {
+  for (int y = field.top; y < field.bottom; ++y) {
+    for (int x = field.left; x < field.right; ++x) {
+      if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+int ZodFilesIn(const std::string& dir) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("ZOD", 0) == 0) ++count;
+  }
+  return count;
+}
+
+class X11Import : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"vez", "vez-host", "vez-dump", "vez-render"}) {
+      if (access(BinPath(program).c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "the import pipeline is not built yet (" << program << " is missing)";
+      }
+    }
+    std::string why;
+    server_ = XvfbServer::Start(&why);
+    if (!server_) GTEST_SKIP() << why;
+    person_ = XPerson::Connect(server_->display());
+    ASSERT_TRUE(person_);
+    std::filesystem::create_directory(temp_dir());
+  }
+
+  // vez-host with the display, temporary files in the scratch space.
+  bool StartHost(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{BinPath("vez-host")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return host_.Start(argv, EnvChanges{{"DISPLAY", server_->display()}, {"TMPDIR", temp_dir()}});
+  }
+  std::string temp_dir() const { return scratch_.file("tmp"); }
+
+  ScratchSpace scratch_;
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<XPerson> person_;
+  ChildProcess host_;
+};
+
+TEST_F(X11Import, LargeUnicodeFontAsksForTheSubsetOverTheStatusWindow) {
+  if (access(kDejaVuSans, R_OK) != 0) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  const std::optional<DialogLayout> layout =
+      LayoutOf(ImportSubsetDialogScript(), kImportSubsetDialog, kSubsetBlockList);
+  ASSERT_TRUE(layout);
+  const std::optional<DialogLayout> status_layout = LayoutOf(ToolkitDialogScript(), "STATUSC");
+  ASSERT_TRUE(status_layout);
+  const std::string out = scratch_.file("dejavu.zod");
+  ASSERT_TRUE(StartHost({"-o", out, kDejaVuSans}));
+
+  unsigned long subset = 0;
+  ASSERT_TRUE(WaitFor([&] { return (subset = person_->FindWindowNamed(kSubsetTitle)) != 0; },
+                      kWindowTimeoutMs))
+      << "the subset dialog never appeared";
+  const std::vector<unsigned long> mapped = person_->MappedWindows();
+  ASSERT_EQ(mapped.size(), 2u) << "the status window and the subset dialog";
+  EXPECT_EQ(mapped[1], subset) << "the dialog is over the status window";
+  const RECT status = person_->Geometry(mapped[0]);
+  EXPECT_EQ(status.width(), status_layout->window.cx) << "the status window";
+  EXPECT_EQ(status.height(), status_layout->window.cy);
+  const RECT where = person_->Geometry(subset);
+  EXPECT_EQ(where.width(), layout->window.cx);
+  EXPECT_EQ(where.height(), layout->window.cy);
+  EXPECT_EQ(where.left, (800 - where.width()) / 2) << "centred on the X screen";
+  EXPECT_FALSE(person_->KeepScreenshot(subset, "import_subset").empty());
+
+  // "ASCII,Latin1" is the first block listed.
+  const RECT item = layout->first_list_item;
+  person_->Click(POINT{where.left + item.left + 8, where.top + (item.top + item.bottom) / 2});
+  EXPECT_TRUE(WaitFor([&] {
+    return person_->Screenshot(subset).GetPixel(item.left + 2, (item.top + item.bottom) / 2) == kSelectedItem;
+  }, kWindowTimeoutMs)) << "the block shows as selected";
+  person_->KeepScreenshot(subset, "import_subset_selected");
+  person_->Click(CentreOf(layout->controls.at(kSubsetContinue), OriginOf(where)));
+
+  const ProcessResult result = host_.Wait(kImportTimeoutMs);
+  ASSERT_FALSE(result.timed_out) << result.out << result.err;
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("FM_RESULT"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("no result"), std::string::npos) << result.out;
+
+  const ProcessResult dump = RunProcess({BinPath("vez-dump"), out});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  const std::set<unsigned> values = UnicodeValuesIn(dump.out);
+  ASSERT_FALSE(values.empty()) << "the native file holds glyphs";
+  EXPECT_LE(*values.rbegin(), kLatin1Last) << "only the chosen block";
+  for (unsigned u : {0x41u, 0x7Au, 0xE9u, 0xFFu}) EXPECT_TRUE(values.count(u)) << std::hex << u;
+  EXPECT_TRUE(person_->MappedWindows().empty()) << "nothing is left on the screen";
+}
+
+TEST_F(X11Import, FileThatIsNoFontIsExplainedAndLeavesNothingBehind) {
+  const std::optional<DialogLayout> layout = LayoutOf(ToolkitDialogScript(), "D_MSG");
+  ASSERT_TRUE(layout);
+  const std::string not_a_font = scratch_.file("note.ttf");
+  std::ofstream(not_a_font) << "not a font\n";  // shorter than a font's first table
+  ASSERT_TRUE(StartHost({not_a_font}));
+
+  unsigned long message = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<unsigned long> mapped = person_->MappedWindows();
+    message = mapped.size() == 1 ? mapped[0] : 0;
+    return message != 0 && person_->Geometry(message).width() == layout->window.cx;
+  }, kWindowTimeoutMs)) << "the message never appeared";
+  const RECT where = person_->Geometry(message);
+  EXPECT_EQ(where.height(), layout->window.cy) << "the message dialog, alone on the screen";
+  EXPECT_FALSE(person_->KeepScreenshot(message, "not_a_font_message").empty());
+  // What it says: the same as the program's own drawing of that message.
+  const std::string expected_png = scratch_.file("expected.png");
+  const ProcessResult render = RunProcess(
+      {BinPath("vez-render"), "D_MSG", "--text", "Can not Read File", "-o", expected_png});
+  Raster expected;
+  if (render.exit_code == 0 && LoadPng(expected_png, &expected)) {
+    EXPECT_TRUE(SameText(person_->Screenshot(message), expected, layout->controls.at(kMessageText)))
+        << "the message reads \"Can not Read File\"";
+  }
+  EXPECT_TRUE(WaitFor([&] { return person_->Focus() == message; }, kWindowTimeoutMs))
+      << "the message has the keyboard";
+  person_->Key("Return");
+
+  const ProcessResult result = host_.Wait(kImportTimeoutMs);
+  ASSERT_FALSE(result.timed_out) << result.out << result.err;
+  EXPECT_EQ(result.exit_code, 1) << "a reply without a file" << result.out << result.err;
+  EXPECT_NE(result.out.find("no result"), std::string::npos) << result.out;
+  EXPECT_EQ(ZodFilesIn(temp_dir()), 0) << "the temporary file is gone";
+  EXPECT_TRUE(person_->MappedWindows().empty());
+}
+
+}  // namespace
+}  // namespace vez::test
