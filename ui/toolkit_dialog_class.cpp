@@ -80,6 +80,8 @@ LRESULT ControlColors(HDC dc, HWND control, int kind) {
   switch (kind) {
     case CTLCOLOR_MSGBOX:
     case CTLCOLOR_EDIT:
+    // FIXME: the list of a drop-down list combo box gets light grey with a
+    // white back colour; it comes with the combo box (the file dialog).
     case CTLCOLOR_LISTBOX: return FieldColors(dc, control, PropertyBrushOrWhite(control));
     case CTLCOLOR_SCROLLBAR: return GetStockObject(LTGRAY_BRUSH);
     case CTLCOLOR_STATIC:

@@ -6,7 +6,8 @@
 #include "platform/user/dialog_box.h"
 #include "platform/user/paint_dc.h"
 
-#if __has_include("platform/backend/x11/x11_backend.h")
+// The x11 backend is built where the X headers are (see CMakeLists.txt).
+#if __has_include(<X11/Xlib.h>)
 #include "platform/backend/x11/x11_backend.h"
 #define VEZ_BACKEND_X11 1
 #endif

@@ -165,6 +165,18 @@ TEST_F(DialogBox, UnattendedModalDialogsAreAnsweredByTheirDefaultButton) {
   EXPECT_TRUE(Saw(IDCANCEL, BN_CLICKED));
 }
 
+TEST_F(DialogBox, AWaitingLoopGetsItsTimerWithoutWaiting) {
+  HWND d = Open();
+  const DWORD before = GetTickCount();
+  SetTimer(d, 7, 5000, nullptr);
+  MSG msg;
+  ASSERT_TRUE(GetMessage(&msg, d, WM_TIMER, WM_TIMER));
+  EXPECT_EQ(msg.wParam, 7);
+  EXPECT_GE(GetTickCount() - before, 5000u) << "the headless clock moved to the timer";
+  KillTimer(d, 7);
+  DestroyWindow(d);
+}
+
 TEST_F(DialogBox, ClicksToggleCheckBoxesAndRadioButtonsOfAGroup) {
   HWND d = Open();
   HWND beep = GetDlgItem(d, 300), one = GetDlgItem(d, 301), two = GetDlgItem(d, 302);
