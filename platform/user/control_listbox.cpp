@@ -259,7 +259,7 @@ void DrawItem(HWND hwnd, HDC dc, int i, const RECT& r, HBRUSH brush) {
     di.hwndItem = hwnd;
     di.hDC = dc;
     di.rcItem = r;
-    di.itemData = KeepsStrings(style) ? s.items[i].data : s.items[i].data;
+    di.itemData = s.items[i].data;
     SendMessage(GetParent(hwnd), WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
     return;
   }
@@ -334,90 +334,115 @@ void PaintFrame(HWND hwnd) {
   ReleaseDC(hwnd, dc);
 }
 
+int Index(WPARAM wParam) { return static_cast<std::int16_t>(wParam); }
+
+LRESULT SelectedCount(HWND hwnd) {
+  const ListState& s = States().Of(hwnd);
+  if (!Multiple(StyleOf(hwnd))) return LB_ERR;
+  return std::count_if(s.items.begin(), s.items.end(), [](const Item& i) { return i.selected; });
+}
+
+LRESULT SelectedItems(HWND hwnd, int max, int* out) {
+  const ListState& s = States().Of(hwnd);
+  if (!Multiple(StyleOf(hwnd)) || out == nullptr) return LB_ERR;
+  int n = 0;
+  for (int i = 0; i < Count(s) && n < max; ++i) {
+    if (s.items[i].selected) out[n++] = i;
+  }
+  return n;
+}
+
+LRESULT SelectRange(HWND hwnd, bool select, int first, int last) {
+  ListState& s = States().Of(hwnd);
+  if (!Multiple(StyleOf(hwnd))) return LB_ERR;
+  for (int i = std::max(0, first); i <= last && i < Count(s); ++i) s.items[i].selected = select;
+  Repaint(hwnd);
+  return 0;
+}
+
+// Owner-drawn lists without strings give their item's value.
+LRESULT ItemText(HWND hwnd, int i, LPARAM out) {
+  const ListState& s = States().Of(hwnd);
+  if (!Valid(s, i) || out == 0) return LB_ERR;
+  if (!KeepsStrings(StyleOf(hwnd))) {
+    std::memcpy(reinterpret_cast<void*>(out), &s.items[i].data, sizeof(DWORD));
+    return sizeof(DWORD);
+  }
+  std::memcpy(reinterpret_cast<char*>(out), s.items[i].text.c_str(), s.items[i].text.size() + 1);
+  return static_cast<LRESULT>(s.items[i].text.size());
+}
+
+LRESULT ItemTextLength(HWND hwnd, int i) {
+  const ListState& s = States().Of(hwnd);
+  if (!Valid(s, i)) return LB_ERR;
+  return KeepsStrings(StyleOf(hwnd)) ? static_cast<LRESULT>(s.items[i].text.size()) : sizeof(DWORD);
+}
+
+LRESULT SetItemData(HWND hwnd, int i, LPARAM data) {
+  ListState& s = States().Of(hwnd);
+  if (!Valid(s, i)) return LB_ERR;
+  s.items[i].data = static_cast<DWORD>(data);
+  return 0;
+}
+
+LRESULT SetCaret(HWND hwnd, int i) {
+  ListState& s = States().Of(hwnd);
+  if (!Valid(s, i)) return LB_ERR;
+  s.caret = i;
+  ShowItem(hwnd, i);
+  Repaint(hwnd);
+  return 0;
+}
+
+LRESULT ItemRect(HWND hwnd, int i, RECT* out) {
+  const ListState& s = States().Of(hwnd);
+  if (!Valid(s, i) || out == nullptr) return LB_ERR;
+  const int h = ItemHeight(hwnd);
+  *out = RECT{0, (i - s.top) * h, ClientRectOf(hwnd).right, (i - s.top + 1) * h};
+  return 0;
+}
+
+LRESULT SelectString(HWND hwnd, int after, const char* text) {
+  const LRESULT i = Find(hwnd, after, text, false);
+  if (i != LB_ERR) SetCurSel(hwnd, static_cast<int>(i));
+  return i;
+}
+
 LRESULT Messages(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ListState& s = States().Of(hwnd);
+  const auto* text = reinterpret_cast<const char*>(lParam);
   switch (message) {
     case LB_ADDSTRING: return Insert(hwnd, -1, lParam);
-    case LB_INSERTSTRING: return Insert(hwnd, static_cast<std::int16_t>(wParam), lParam);
-    case LB_DELETESTRING: return Delete(hwnd, static_cast<std::int16_t>(wParam));
+    case LB_INSERTSTRING: return Insert(hwnd, Index(wParam), lParam);
+    case LB_DELETESTRING: return Delete(hwnd, Index(wParam));
     case LB_RESETCONTENT: Reset(hwnd); return 0;
     case LB_GETCOUNT: return Count(s);
     case LB_SETSEL: return SetSel(hwnd, wParam != 0, static_cast<int>(lParam));
-    case LB_GETSEL: return Valid(s, static_cast<std::int16_t>(wParam)) ? IsSelected(hwnd, static_cast<std::int16_t>(wParam)) : LB_ERR;
-    case LB_SETCURSEL: return SetCurSel(hwnd, static_cast<std::int16_t>(wParam));
-    case LB_GETCURSEL: return Multiple(StyleOf(hwnd)) ? s.caret : (s.current >= 0 ? s.current : LB_ERR);
-    case LB_GETSELCOUNT: {
-      if (!Multiple(StyleOf(hwnd))) return LB_ERR;
-      return std::count_if(s.items.begin(), s.items.end(), [](const Item& i) { return i.selected; });
-    }
-    case LB_GETSELITEMS: {
-      if (!Multiple(StyleOf(hwnd))) return LB_ERR;
-      auto* out = reinterpret_cast<int*>(lParam);
-      int n = 0;
-      for (int i = 0; i < Count(s) && n < static_cast<int>(wParam); ++i) {
-        if (s.items[i].selected) out[n++] = i;
-      }
-      return n;
-    }
-    case LB_SELITEMRANGE: {
-      if (!Multiple(StyleOf(hwnd))) return LB_ERR;
-      for (int i = std::max(0, LOWORD(lParam)); i <= HIWORD(lParam) && i < Count(s); ++i) {
-        s.items[i].selected = wParam != 0;
-      }
-      Repaint(hwnd);
-      return 0;
-    }
-    case LB_GETTEXT: {
-      const int i = static_cast<std::int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
-      if (!KeepsStrings(StyleOf(hwnd))) {
-        std::memcpy(reinterpret_cast<void*>(lParam), &s.items[i].data, sizeof(DWORD));
-        return sizeof(DWORD);
-      }
-      std::memcpy(reinterpret_cast<char*>(lParam), s.items[i].text.c_str(), s.items[i].text.size() + 1);
-      return static_cast<LRESULT>(s.items[i].text.size());
-    }
-    case LB_GETTEXTLEN: {
-      const int i = static_cast<std::int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
-      return KeepsStrings(StyleOf(hwnd)) ? static_cast<LRESULT>(s.items[i].text.size()) : sizeof(DWORD);
-    }
-    case LB_GETITEMDATA: {
-      const int i = static_cast<std::int16_t>(wParam);
-      return Valid(s, i) ? static_cast<LRESULT>(s.items[i].data) : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-      const int i = static_cast<std::int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
-      s.items[i].data = static_cast<DWORD>(lParam);
-      return 0;
-    }
-    case LB_FINDSTRING: return Find(hwnd, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
-    case LB_FINDSTRINGEXACT: return Find(hwnd, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), true);
-    case LB_SELECTSTRING: {
-      const LRESULT i = Find(hwnd, static_cast<std::int16_t>(wParam), reinterpret_cast<const char*>(lParam), false);
-      if (i != LB_ERR) SetCurSel(hwnd, static_cast<int>(i));
-      return i;
-    }
+    case LB_GETSEL: return Valid(s, Index(wParam)) ? IsSelected(hwnd, Index(wParam)) : LB_ERR;
+    case LB_SETCURSEL: return SetCurSel(hwnd, Index(wParam));
+    case LB_GETCURSEL:
+      if (Multiple(StyleOf(hwnd))) return s.caret;
+      return s.current >= 0 ? s.current : LB_ERR;
+    case LB_GETSELCOUNT: return SelectedCount(hwnd);
+    case LB_GETSELITEMS: return SelectedItems(hwnd, static_cast<int>(wParam), reinterpret_cast<int*>(lParam));
+    case LB_SELITEMRANGE: return SelectRange(hwnd, wParam != 0, LOWORD(lParam), HIWORD(lParam));
+    case LB_GETTEXT: return ItemText(hwnd, Index(wParam), lParam);
+    case LB_GETTEXTLEN: return ItemTextLength(hwnd, Index(wParam));
+    case LB_GETITEMDATA:
+      return Valid(s, Index(wParam)) ? static_cast<LRESULT>(s.items[Index(wParam)].data) : LB_ERR;
+    case LB_SETITEMDATA: return SetItemData(hwnd, Index(wParam), lParam);
+    case LB_FINDSTRING: return Find(hwnd, Index(wParam), text, false);
+    case LB_FINDSTRINGEXACT: return Find(hwnd, Index(wParam), text, true);
+    case LB_SELECTSTRING: return SelectString(hwnd, Index(wParam), text);
     case LB_GETTOPINDEX: return s.top;
-    case LB_SETTOPINDEX: ScrollTo(hwnd, static_cast<std::int16_t>(wParam)); return 0;
+    case LB_SETTOPINDEX: ScrollTo(hwnd, Index(wParam)); return 0;
     case LB_GETCARETINDEX: return s.caret;
-    case LB_SETCARETINDEX: {
-      const int i = static_cast<std::int16_t>(wParam);
-      if (!Valid(s, i)) return LB_ERR;
-      s.caret = i;
-      ShowItem(hwnd, i);
+    case LB_SETCARETINDEX: return SetCaret(hwnd, Index(wParam));
+    case LB_GETITEMRECT: return ItemRect(hwnd, Index(wParam), reinterpret_cast<RECT*>(lParam));
+    case LB_SETITEMHEIGHT:
+      s.item_height = std::max(1, LOWORD(lParam));
       Repaint(hwnd);
       return 0;
-    }
-    case LB_GETITEMRECT: {
-      const int i = static_cast<std::int16_t>(wParam);
-      if (!Valid(s, i) || lParam == 0) return LB_ERR;
-      const int h = ItemHeight(hwnd);
-      *reinterpret_cast<RECT*>(lParam) = RECT{0, (i - s.top) * h, ClientRectOf(hwnd).right, (i - s.top + 1) * h};
-      return 0;
-    }
-    case LB_SETITEMHEIGHT: s.item_height = std::max(1, LOWORD(lParam)); Repaint(hwnd); return 0;
     case LB_GETITEMHEIGHT: return ItemHeight(hwnd);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
