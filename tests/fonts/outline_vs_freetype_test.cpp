@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,8 +158,9 @@ void AppendNodes(const std::uint8_t* payload, std::size_t size, std::int16_t dx,
 }
 
 // A glyph as the host draws it: its nodes, or for a reference list the
-// referenced glyphs' nodes, each shifted by its reference's offset.
-Outline OurOutline(TGlyphStore& store, std::int16_t g) {
+// referenced glyphs' nodes, each shifted by its reference's offset. The
+// writer leaves out references to glyphs without a code.
+Outline OurOutline(TGlyphStore& store, std::int16_t g, const std::set<std::uint16_t>& uncoded) {
   Outline out;
   TBlockNode* node = store.Find(g);
   if (node == nullptr || !node->HasPayload()) return out;
@@ -169,6 +171,7 @@ Outline OurOutline(TGlyphStore& store, std::int16_t g) {
   for (std::size_t r = 0; r < ReferenceCount(node->flags); ++r) {
     TComponentRef ref = DecodeComponentRef(node->data.get() + r * kComponentRefSize);
     TBlockNode* part = store.Find(ref.glyph);
+    if (uncoded.count(static_cast<std::uint16_t>(ref.glyph)) != 0) continue;
     if (part != nullptr && part->HasPayload()) {
       AppendNodes(part->data.get(), part->size, static_cast<std::int16_t>(ref.dx), static_cast<std::int16_t>(ref.dy), out);
     }
@@ -275,71 +278,72 @@ struct GlyphCheck {
   std::string fault;     // empty when the outlines agree
 };
 
+// FreeType's arcs that our cubic s stands for, from segment j: the whole run
+// up to the next point of the glyph's own, or one arc for an exact piece.
+// Empty when s ends on neither.
+std::vector<Seg> MatchingArcs(const Contour& f, std::size_t j, const Seg& s, double pointTolerance) {
+  std::size_t runEnd = j;
+  while (runEnd < f.segs.size() && f.segs[runEnd].kind == Kind::Conic) {
+    if (!f.segs[runEnd++].implied) break;
+  }
+  if (runEnd > j && Dist(f.segs[runEnd - 1].end, s.end) <= pointTolerance) {
+    return {f.segs.begin() + static_cast<long>(j), f.segs.begin() + static_cast<long>(runEnd)};
+  }
+  if (runEnd > j && f.segs[j].implied && Dist(f.segs[j].end, s.end) <= pointTolerance) return {f.segs[j]};
+  return {};
+}
+
+// One contour against FreeType's; the first fault ends the walk.
+void CompareContour(const Contour& o, const Contour& f, const std::string& where, double pointTolerance,
+                    double curveBound, GlyphCheck& r) {
+  auto fail = [&](std::string why) {
+    if (r.fault.empty()) r.fault = where + ": " + std::move(why);
+  };
+  double d0 = Dist(o.start, f.start);
+  r.deviation = std::max(r.deviation, d0);
+  if (d0 > pointTolerance) fail("start point moved by " + std::to_string(d0));
+  P oCur = o.start, fCur = f.start;
+  std::size_t j = 0;
+  for (const Seg& s : o.segs) {
+    if (!r.fault.empty()) return;
+    if (j >= f.segs.size()) return fail("more segments than FreeType's");
+    if (s.kind == Kind::Line) {
+      const Seg& t = f.segs[j++];
+      double d = Dist(s.end, t.end);
+      r.deviation = std::max(r.deviation, d);
+      if (t.kind != Kind::Line || d > pointTolerance) {
+        fail("line to " + Describe(s.end) + " does not match FreeType's " + Describe(t.end));
+      }
+      oCur = s.end;
+      fCur = t.end;
+      continue;
+    }
+    std::vector<Seg> chain = MatchingArcs(f, j, s, pointTolerance);
+    if (chain.empty()) return fail("curve end " + Describe(s.end) + " not on FreeType's arcs");
+    j += chain.size();
+    double d = CurveDeviation(oCur, s, fCur, chain, curveBound);
+    r.deviation = std::max(r.deviation, d);
+    if (d > curveBound) fail("curve strays " + std::to_string(d));
+    oCur = s.end;
+    fCur = chain.back().end;
+  }
+  // The reference closes every contour explicitly; ours closes on-curve
+  // ends implicitly. What remains must be the line back to the start.
+  for (; j < f.segs.size(); ++j) {
+    if (f.segs[j].kind != Kind::Line || Dist(f.segs[j].end, f.start) > 1e-9) {
+      return fail("FreeType has segments the outline lacks");
+    }
+  }
+}
+
 GlyphCheck Compare(const Outline& ours, const Outline& ft, double pointTolerance, double curveBound) {
   GlyphCheck r;
-  auto fail = [&](std::string why) {
-    if (r.fault.empty()) r.fault = std::move(why);
-  };
   if (ours.size() != ft.size()) {
-    fail("contours " + std::to_string(ours.size()) + " vs FreeType's " + std::to_string(ft.size()));
+    r.fault = "contours " + std::to_string(ours.size()) + " vs FreeType's " + std::to_string(ft.size());
     return r;
   }
   for (std::size_t c = 0; c < ours.size() && r.fault.empty(); ++c) {
-    const Contour& o = ours[c];
-    const Contour& f = ft[c];
-    std::string where = "contour " + std::to_string(c);
-    double d0 = Dist(o.start, f.start);
-    r.deviation = std::max(r.deviation, d0);
-    if (d0 > pointTolerance) fail(where + ": start point moved by " + std::to_string(d0));
-    P oCur = o.start, fCur = f.start;
-    std::size_t j = 0;
-    for (const Seg& s : o.segs) {
-      if (!r.fault.empty()) break;
-      if (j >= f.segs.size()) {
-        fail(where + ": more segments than FreeType's");
-        break;
-      }
-      if (s.kind == Kind::Line) {
-        const Seg& t = f.segs[j++];
-        double d = Dist(s.end, t.end);
-        r.deviation = std::max(r.deviation, d);
-        if (t.kind != Kind::Line || d > pointTolerance) {
-          fail(where + ": line to " + Describe(s.end) + " does not match FreeType's " + Describe(t.end));
-        }
-        oCur = s.end;
-        fCur = t.end;
-        continue;
-      }
-      // FreeType's arcs up to the next point of the glyph's own: the run a
-      // single cubic stands for. An exact piece stands for one arc only.
-      std::size_t runEnd = j;
-      while (runEnd < f.segs.size() && f.segs[runEnd].kind == Kind::Conic) {
-        if (!f.segs[runEnd++].implied) break;
-      }
-      std::vector<Seg> chain;
-      if (runEnd > j && Dist(f.segs[runEnd - 1].end, s.end) <= pointTolerance) {
-        chain.assign(f.segs.begin() + static_cast<long>(j), f.segs.begin() + static_cast<long>(runEnd));
-      } else if (runEnd > j && f.segs[j].implied && Dist(f.segs[j].end, s.end) <= pointTolerance) {
-        chain.push_back(f.segs[j]);
-      } else {
-        fail(where + ": curve end " + Describe(s.end) + " not on FreeType's arcs" +
-             (runEnd > j ? ", which end at " + Describe(f.segs[runEnd - 1].end) : std::string()));
-        break;
-      }
-      j += chain.size();
-      double d = CurveDeviation(oCur, s, fCur, chain, curveBound);
-      r.deviation = std::max(r.deviation, d);
-      if (d > curveBound) fail(where + ": curve strays " + std::to_string(d));
-      oCur = s.end;
-      fCur = chain.back().end;
-    }
-    // The reference closes every contour explicitly; ours closes on-curve
-    // ends implicitly. What remains must be the line back to the start.
-    for (; j < f.segs.size() && r.fault.empty(); ++j) {
-      if (f.segs[j].kind != Kind::Line || Dist(f.segs[j].end, f.start) > 1e-9) {
-        fail(where + ": FreeType has segments the outline lacks");
-      }
-    }
+    CompareContour(ours[c], ft[c], "contour " + std::to_string(c), pointTolerance, curveBound, r);
   }
   return r;
 }
@@ -432,8 +436,23 @@ FT_Pos FreeTypeShift(GlyphPassFile& font, FT_Face face, unsigned g, int depth = 
   return node != nullptr ? LeftSideBearing(font, g) - node->info->xMin : 0;
 }
 
+// Glyphs that the font's character map does not reach: they get no code.
+std::set<std::uint16_t> UnmappedGlyphs(FT_Face face) {
+  std::set<std::uint16_t> mapped;
+  FT_UInt g;
+  for (FT_ULong c = FT_Get_First_Char(face, &g); g != 0; c = FT_Get_Next_Char(face, c, &g)) {
+    mapped.insert(static_cast<std::uint16_t>(g));
+  }
+  std::set<std::uint16_t> unmapped;
+  for (FT_Long g = 0; g < face->num_glyphs; ++g) {
+    if (mapped.count(static_cast<std::uint16_t>(g)) == 0) unmapped.insert(static_cast<std::uint16_t>(g));
+  }
+  return unmapped;
+}
+
 void CheckFont(const std::string& path, bool paste, FT_Face face) {
   GlyphPassFile font;
+  font.Uncoded = UnmappedGlyphs(face);
   ASSERT_TRUE(font.OpenForGlyphs(path));
   font.PasteComposites = paste;
   SetGlobalError(0, "");
@@ -451,7 +470,7 @@ void CheckFont(const std::string& path, bool paste, FT_Face face) {
       ADD_FAILURE() << "FreeType cannot load glyph " << g;
       continue;
     }
-    Outline ours = OurOutline(font.GlyphStore, static_cast<std::int16_t>(g));
+    Outline ours = OurOutline(font.GlyphStore, static_cast<std::int16_t>(g), font.Uncoded);
     double pointTolerance = (allow.rounding + allow.freeType) * std::sqrt(2.0) + 1e-6;
     double curveBound = kFitTolerance / divisor * allow.scale + pointTolerance;
     GlyphCheck check = Compare(ours, ft, pointTolerance, curveBound);
