@@ -1,6 +1,6 @@
 #include "convert/glyph_writer.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "nativefile/native_records.h"
