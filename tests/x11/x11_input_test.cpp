@@ -228,6 +228,12 @@ TEST_F(X11Input, ModalDialogKeepsItsOwnerFromInput) {
         [&] {
           backend_->Flush();
           owner_clicked = !MessagesSeen().empty();
+          // The desktop gives the keyboard to the owner: the dialog takes it back.
+          person_->FocusWindow(backend_->XWindowOf(owner));
+          return true;
+        },
+        [&] { return person_->Focus() == backend_->XWindowOf(CurrentModalDialog()); },
+        [&] {
           person_->Key("Return");
           return true;
         },
@@ -238,6 +244,29 @@ TEST_F(X11Input, ModalDialogKeepsItsOwnerFromInput) {
   EXPECT_EQ(result, IDOK);
   EXPECT_FALSE(owner_clicked) << "a click on the owner of a modal dialog goes nowhere";
   EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(X11Input, ClosingFromTheDesktopIsTheDialogsCancel) {
+  const HWND form = MakeDialog(kForm, 0, FormProc);
+  ASSERT_NE(form, 0);
+  Settle();
+  person_->AskToClose(backend_->XWindowOf(form));
+  EXPECT_TRUE(PumpUntil([&] { return Commanded(IDCANCEL); }));
+}
+
+TEST_F(X11Input, KeyboardGoesToAnotherProgramAndComesBack) {
+  const HWND form = MakeDialog(kForm, 0, FormProc);
+  ASSERT_NE(form, 0);
+  Settle();
+  person_->Key("Tab");
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == GetDlgItem(form, 300); }));
+  person_->FocusOtherProgram();
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == 0; })) << "no window of ours is active";
+  EXPECT_EQ(GetFocus(), 0);
+  person_->FocusWindow(backend_->XWindowOf(form));
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == form; }));
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == GetDlgItem(form, 300); }))
+      << "the control that had the focus has it again";
 }
 
 TEST_F(X11Input, LostDisplayCancelsTheModalDialog) {

@@ -29,6 +29,7 @@ int Channel(unsigned long pixel, unsigned long mask) {
 struct XPerson::Impl {
   Display* display = nullptr;
   ::Window root = 0;
+  ::Window own = 0;  // the person's other program
   int xkb_event = 0;
   ~Impl() {
     if (display != nullptr) XCloseDisplay(display);
@@ -211,6 +212,40 @@ int XPerson::BellsHeard() {
     }
   }
   return bells;
+}
+
+void XPerson::AskToClose(unsigned long xwin) {
+  Display* d = impl_->display;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwin;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", false);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", false));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, xwin, false, NoEventMask, &e);
+  impl_->Flush();
+}
+
+void XPerson::FocusOtherProgram() {
+  Display* d = impl_->display;
+  constexpr unsigned kSide = 40;
+  if (impl_->own == 0) {
+    impl_->own = XCreateSimpleWindow(d, impl_->root, 0, 0, kSide, kSide, 0, 0, 0);
+    XSelectInput(d, impl_->own, StructureNotifyMask);
+    XMapRaised(d, impl_->own);
+    XEvent e;
+    do {
+      XWindowEvent(d, impl_->own, StructureNotifyMask, &e);
+    } while (e.type != MapNotify);
+  }
+  XSetInputFocus(d, impl_->own, RevertToParent, CurrentTime);
+  impl_->Flush();
+}
+
+void XPerson::FocusWindow(unsigned long xwin) {
+  XSetInputFocus(impl_->display, xwin, RevertToParent, CurrentTime);
+  impl_->Flush();
 }
 
 std::string ArtefactDir() {

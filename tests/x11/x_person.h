@@ -50,6 +50,13 @@ class XPerson {
   // Bells rung on the display since the last call.
   int BellsHeard();
 
+  // As the desktop does: asks a window to close (WM_DELETE_WINDOW), or
+  // gives the keyboard to a window of another program (a window of the
+  // person's own, shown at the top left) or back to xwin.
+  void AskToClose(unsigned long xwin);
+  void FocusOtherProgram();
+  void FocusWindow(unsigned long xwin);
+
  private:
   struct Impl;
   explicit XPerson(std::unique_ptr<Impl> impl);

@@ -64,7 +64,6 @@ void X11Backend::WindowDestroyed(HWND hwnd) { DropXWindow(*state_, hwnd); }
 void X11Backend::WindowMoved(HWND hwnd, const RECT&) { ShowOrHide(*state_, hwnd); }
 void X11Backend::WindowShown(HWND hwnd, bool) { ShowOrHide(*state_, hwnd); }
 void X11Backend::WindowTextChanged(HWND hwnd) { UpdateTitle(*state_, hwnd); }
-void X11Backend::WindowInvalidated(HWND) {}
 
 void X11Backend::BeepRequested(UINT) {
   if (!ConnectionAlive(*state_)) return;

@@ -59,7 +59,6 @@ class X11Backend : public DisplayHook, public EventSource {
   void WindowMoved(HWND hwnd, const RECT& rect) override;
   void WindowShown(HWND hwnd, bool visible) override;
   void WindowTextChanged(HWND hwnd) override;
-  void WindowInvalidated(HWND top_level) override;
   void BeepRequested(UINT type) override;
 
   // EventSource

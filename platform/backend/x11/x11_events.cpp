@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/backend/x11/x11_keys.h"
+#include "platform/user/dialog_box.h"
 #include "platform/user/user.h"
 #include "platform/backend/x11/x11_state.h"
 
@@ -74,7 +75,7 @@ HWND MouseWindow(X11Backend::State& s, ::Window xwin, int x, int y, POINT* scree
   if (top == 0 || !IsLocalWindow(top) || !GetWindowRect(top, &r)) return 0;
   *screen = POINT{r.left + x, r.top + y};
   if (GetCapture() != 0) return top;
-  if (!IsWindowEnabled(top)) return 0;
+  if (!IsWindowEnabled(top)) return 0;  // the owner of a modal dialog
   const HWND hit = WindowFromPoint(*screen);
   if (hit != 0 && TopLevelAncestor(hit) != top) {
     SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -91,9 +92,21 @@ bool IsDoubleClick(X11Backend::State& s, unsigned int button, Time time, HWND ta
          ClassWantsDoubleClicks(target);
 }
 
+// A press on a window that takes no input brings the active window (the
+// modal dialog above it) back to the front and to the keyboard.
+void RecallActiveWindow(X11Backend::State& s) {
+  if (X11Window* active = FindShown(s, GetActiveWindow())) {
+    XRaiseWindow(s.display, active->xwin);
+    s.focus_asked_for = 0;
+  }
+}
+
 bool OnButton(X11Backend::State& s, const XButtonEvent& e, bool press) {
   POINT screen;
-  if (MouseWindow(s, e.window, e.x, e.y, &screen) == 0) return false;
+  if (MouseWindow(s, e.window, e.x, e.y, &screen) == 0) {
+    if (press) RecallActiveWindow(s);
+    return false;
+  }
   WPARAM keys = MouseKeys(e.state);
   keys = press ? (keys | ButtonKey(e.button)) : (keys & ~ButtonKey(e.button));
   bool double_click = false;
@@ -152,22 +165,35 @@ bool IsStaleFocusEvent(const X11Backend::State& s, const XFocusChangeEvent& e) {
          e.detail == NotifyPointerRoot || e.detail == NotifyDetailNone;
 }
 
-// The desktop moved the keyboard to or from one of our windows.
+// The desktop moved the keyboard to or from one of our windows. Leaving
+// is decided once the events at hand are handled: the keyboard may only
+// be moving to another window of ours.
 bool OnFocus(X11Backend::State& s, const XFocusChangeEvent& e, bool in) {
   const HWND top = WindowOfX(s, e.window);
   if (top == 0 || !IsLocalWindow(top) || IsStaleFocusEvent(s, e)) return false;
   if (!in) {
-    if (GetActiveWindow() != top) return false;
-    SetActiveWindow(0);
-    return true;
-  }
-  if (!IsWindowEnabled(top)) {
-    s.focus_asked_for = 0;  // the modal dialog above it takes the focus back
+    if (GetActiveWindow() == top) s.focus_leaving = top;
     return false;
+  }
+  s.focus_leaving = 0;
+  if (!IsWindowEnabled(top)) {
+    // The owner of a modal dialog: the dialog takes the keyboard back.
+    if (GetActiveWindow() == 0 && CurrentModalDialog() != 0) SetActiveWindow(CurrentModalDialog());
+    s.focus_asked_for = 0;
+    return true;
   }
   s.focus_asked_for = top;
   if (GetActiveWindow() == top) return false;
   SetActiveWindow(top);
+  return true;
+}
+
+// The keyboard went to another program.
+bool SettleFocus(X11Backend::State& s) {
+  const HWND left = s.focus_leaving;
+  s.focus_leaving = 0;
+  if (left == 0 || GetActiveWindow() != left) return false;
+  SetActiveWindow(0);
   return true;
 }
 
@@ -225,6 +251,7 @@ bool HandleEvents(X11Backend::State& s) {
     XNextEvent(s.display, &e);
     if (Dispatch(s, e)) any = true;
   }
+  if (SettleFocus(s)) any = true;
   return any;
 }
 

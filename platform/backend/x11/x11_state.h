@@ -71,9 +71,9 @@ struct X11Backend::State {
 
   std::chrono::milliseconds sync_interval{15};
   std::chrono::steady_clock::time_point last_sync;
-  bool pixels_pending = false;  // something was invalidated since the last sync
 
   HWND focus_asked_for = 0;            // the window the X input focus was last set to
+  HWND focus_leaving = 0;              // the active window the X focus left, if it went elsewhere
   unsigned long focus_request_serial = 0;  // focus events older than this are stale
   LastPress last_press;
   HWND cancelling = 0;  // the modal dialog told to cancel once the display was lost
