@@ -2,6 +2,10 @@
 // windows appear, where, above what, and their pixels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 #include "platform/user/control_classes.h"
 #include "platform/user/control_styles.h"
 #include "platform/user/dialog_box.h"
@@ -105,6 +109,33 @@ TEST_F(X11Windows, ScreenShowsWhatTheWindowPaintedAndKeepsUpWithChanges) {
   SetDlgItemText(dialog, 200, "second text, longer");
   Settle();
   EXPECT_EQ(DifferingPixels(person_->Screenshot(xwin), *ExistingWindowSurface(dialog)), 0);
+}
+
+// What a conversion does between its glyphs: only the status window's
+// messages are taken, and the program never waits.
+void PumpStatusWindow(HWND status) {
+  MSG msg;
+  while (PeekMessage(&msg, status, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+TEST_F(X11Windows, PaintingReachesTheScreenWhileTheProgramIsBusy) {
+  const HWND status = MakeDialog(kPanel, 0, QuietProc);
+  ASSERT_NE(status, 0);
+  Settle();
+  const unsigned long xwin = backend_->XWindowOf(status);
+  constexpr int kGlyphUs = 25000;  // longer than the backend's sync interval
+  for (int glyph = 1; glyph <= 4; ++glyph) {
+    SetDlgItemText(status, 200, ("glyph " + std::to_string(glyph)).c_str());
+    PumpStatusWindow(status);
+    usleep(kGlyphUs);
+  }
+  PumpStatusWindow(status);
+  EXPECT_TRUE(WaitForScreen([&] {
+    return DifferingPixels(person_->Screenshot(xwin), *ExistingWindowSurface(status)) == 0;
+  })) << "the last text is on the screen without the program ever waiting";
 }
 
 TEST_F(X11Windows, UncoveredPartsArePaintedAgain) {
