@@ -114,6 +114,15 @@ void ConvertSeeds(SeedWriter& out) {
   }
 }
 
+// Options byte (SkipEmpty, PasteComposites, TranslateMac), then the font.
+void ImportRunSeeds(SeedWriter& out) {
+  std::uint8_t options = 0;
+  for (const NamedFont& font : SeedFonts()) {
+    out.Write("import_run", font.name, Concat({{options}, font.bytes}));
+    options = static_cast<std::uint8_t>((options + 1) & 0x07);
+  }
+}
+
 // Options byte, extra glyphs byte, cmap table (char_map_target.cpp).
 void CharMapSeeds(SeedWriter& out) {
   const Bytes unicode = CmapFormat4({{0x20, 1}, {0x41, 2}, {0x410, 3}, {0x42, 5}, {0x43, 6}});
@@ -294,6 +303,7 @@ int main(int argc, char** argv) {
   vez::test::SeedWriter out(argv[1]);
   vez::test::ReaderSeeds(out);
   vez::test::ConvertSeeds(out);
+  vez::test::ImportRunSeeds(out);
   vez::test::CharMapSeeds(out);
   vez::test::CommandLineSeeds(out);
   vez::test::NameSeeds(out);

@@ -17,6 +17,7 @@ constexpr FuzzTarget kTargets[] = {
     {"glyph_parse", FuzzGlyphParse},
     {"char_map", FuzzCharMap},
     {"convert", FuzzConvert},
+    {"import_run", FuzzImportRun},
     {"command_line", FuzzCommandLine},
 };
 

@@ -36,6 +36,8 @@ void FuzzGlyphParse(FuzzInput data);
 void FuzzCharMap(FuzzInput data);
 // The whole conversion (reader, conversion pass, writer) of a font file.
 void FuzzConvert(FuzzInput data);
+// One import through the shell (RunImport), as the host asks for it.
+void FuzzImportRun(FuzzInput data);
 // The host's command line and the import text.
 void FuzzCommandLine(FuzzInput data);
 
