@@ -13,6 +13,10 @@
 //   outline is not lost.
 // - A Macintosh font without metrics keeps its glyphs that have no
 //   Macintosh code: without an advance width there is no reason to drop them.
+// - With a subset, a glyph is left out only when none of its values lies in
+//   a chosen block, and a value of a left-out block is passed over rather
+//   than ending the glyph's list: a glyph shared by two blocks (";" is also
+//   the Greek question mark) keeps the codes of the chosen one.
 #include <algorithm>
 #include <iterator>
 
@@ -87,21 +91,24 @@ void TTrueTypeFile::ReserveCodes() {
     const std::optional<std::string>& name = NameOf(node);
     GlyphCodes standard(*this, node);
     CodeListCursor cursor(*codes);
+    bool anySelected = false;
     while (!cursor.AtEnd()) {
       const std::uint16_t v = cursor.Next();
       if (v == 0) break;
-      // With a subset the flag ends as the glyph's last value decides.
       const bool selected = !SubsetTable || BlockSelected(v, kUnknownBlock);
-      if (SubsetTable) {
-        node->flags = selected ? static_cast<std::uint16_t>(node->flags & ~nfExcluded)
-                               : static_cast<std::uint16_t>(node->flags | nfExcluded);
-      }
+      anySelected = anySelected || selected;
       if (selected) {
         const std::uint16_t x = standard.StandardCode(v);
         if (x != 0 && x <= kMaxCode) GlyphByCode[x] = kReservedSlot;
       }
       if (NameIs(name, "fi")) GlyphByCode[kCodeFi] = kReservedSlot;
       if (NameIs(name, "fl")) GlyphByCode[kCodeFl] = kReservedSlot;
+    }
+    // A glyph shared by a chosen and a left-out block stays: it is left out
+    // only when none of its values is in a chosen block.
+    if (SubsetTable) {
+      node->flags = anySelected ? static_cast<std::uint16_t>(node->flags & ~nfExcluded)
+                                : static_cast<std::uint16_t>(node->flags | nfExcluded);
     }
   }
 }
@@ -128,6 +135,9 @@ void TTrueTypeFile::AssignAllCodes(TBlockNode* node) {
   for (int k = 1;; ++k) {
     std::optional<std::uint16_t> v;
     if (codes) v = cursor.AtEnd() ? std::uint16_t{0} : cursor.Next();
+    // A value of a left-out block gives no code but does not end the list:
+    // the glyph's later values of chosen blocks still get theirs.
+    if (HasUnicodeCmap && SubsetTable && v && *v != 0 && !BlockSelected(*v, kUnmappedBlock)) continue;
     const std::uint16_t x = AssignCodeValue(node, k, v, standard);
     if (x == 0) return;
     if (x > kMaxCode) {

@@ -220,3 +220,24 @@ TEST_F(SubsetDialogTest, LargeUnicodeFontKeepsTheChosenBlocks) {
 
 }  // namespace
 }  // namespace vez::test
+
+namespace vez::test {
+namespace {
+
+// A glyph whose values lie in a chosen and in a left-out block keeps the
+// codes of the chosen one, whichever order its values come in.
+TEST_F(SubsetDialogTest, GlyphSharedWithALeftOutBlockKeepsItsChosenCodes) {
+  std::vector<FixtureGlyph> glyphs(699);
+  glyphs[0].unicodes = {0x003B, 0x037E};  // ";" and the Greek question mark
+  glyphs[1].unicodes = {0x0391, 0x0410};  // Greek Alpha, then Cyrillic A
+  for (std::size_t i = 2; i < 660; ++i) glyphs[i].unicodes = {static_cast<std::uint16_t>(0x4E00 + i)};
+  SetSubsetPreselection({"ASCII,Latin1", "cyrillic"});
+  ConvertedFont font = Convert(CharMapFont(glyphs).Build());
+  ASSERT_TRUE(font.converted) << ErrorCode;
+  EXPECT_EQ(font.CodesOf(1), "59:003B");
+  EXPECT_EQ(font.CodesOf(2), "256:0410");
+  EXPECT_EQ(font.CodesOf(3), "- x");
+}
+
+}  // namespace
+}  // namespace vez::test

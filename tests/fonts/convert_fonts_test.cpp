@@ -159,11 +159,6 @@ void CheckLatinCodes(const FreeTypeFace& face, const FontConversion& run) {
   SCOPED_TRACE("Latin codes");
   std::map<std::uint16_t, const ConvertedGlyph*> byCode;
   for (const ConvertedGlyph& entry : run.glyphs) byCode[entry.code] = &entry;
-  // The highest value the cmap maps to each glyph.
-  std::map<FT_UInt, FT_ULong> lastValue;
-  FT_UInt index = 0;
-  for (FT_ULong c = FT_Get_First_Char(face.get(), &index); index != 0; c = FT_Get_Next_Char(face.get(), c, &index))
-    lastValue[index] = std::max(lastValue[index], c);
   for (std::uint16_t u = 0x20; u <= 0xFF; ++u) {
     const FT_UInt glyph = FT_Get_Char_Index(face.get(), u);
     if (glyph == 0) continue;
@@ -171,10 +166,6 @@ void CheckLatinCodes(const FreeTypeFace& face, const FontConversion& run) {
     ASSERT_NE(slot, nullptr);
     const bool drawn = slot->format == FT_GLYPH_FORMAT_COMPOSITE || slot->outline.n_contours > 0;
     if (!drawn && u != 0x20 && u != 0xA0) continue;  // empty glyphs are skipped, spaces kept
-    // FIXME: with a subset, a glyph whose last value lies in a block left
-    // out is left out whole, its Latin values too (U+003B, shared with
-    // U+037E, in the croscore fonts).
-    if (!byCode.count(u) && face->num_glyphs > 639 && lastValue[glyph] > 0xFF) continue;
     ASSERT_TRUE(byCode.count(u)) << "no entry for U+" << std::hex << u;
     char hex[5];
     std::snprintf(hex, sizeof hex, "%04X", u);
