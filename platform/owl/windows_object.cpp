@@ -1,5 +1,7 @@
 #include "platform/owl/windows_object.h"
 
+#include <unordered_map>
+
 #include "platform/owl/application.h"
 
 namespace vez {
@@ -121,11 +123,20 @@ void TWindowsObject::AddChild(std::unique_ptr<TWindowsObject> child) {
   children_.push_back(std::move(child));
 }
 
+namespace {
+// Every window an object is attached to, window objects and dialog objects
+// alike (a dialog's window procedure is the dialog manager's, so the
+// procedure alone cannot tell).
+std::unordered_map<HWND, TWindowsObject*>& AttachedObjects() {
+  static std::unordered_map<HWND, TWindowsObject*> objects;
+  return objects;
+}
+}  // namespace
+
 TWindowsObject* TWindowsObject::FromHandle(HWND hwnd) {
   if (!IsLocalWindow(hwnd)) return nullptr;
-  WNDPROC proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(hwnd, GWL_WNDPROC));
-  if (proc != ObjectWindowProc) return nullptr;
-  return reinterpret_cast<TWindowsObject*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
+  const auto found = AttachedObjects().find(hwnd);
+  return found != AttachedObjects().end() ? found->second : nullptr;
 }
 
 HWND TWindowsObject::CreateAttached(DWORD ex_style, const char* class_name, const char* title,
@@ -145,10 +156,13 @@ HWND TWindowsObject::CreateAttached(DWORD ex_style, const char* class_name, cons
 void TWindowsObject::Attach(HWND hwnd) {
   HWindow = hwnd;
   SetWindowLongPtr(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  AttachedObjects()[hwnd] = this;
 }
 
 void TWindowsObject::Detach() {
   if (IsLocalWindow(HWindow)) SetWindowLongPtr(HWindow, GWL_USERDATA, 0);
+  const auto found = AttachedObjects().find(HWindow);
+  if (found != AttachedObjects().end() && found->second == this) AttachedObjects().erase(found);
   HWindow = 0;
 }
 

@@ -95,6 +95,17 @@ TEST_F(BaseDialog, DialogHasTheGreyFaceAndTheSystemFont) {
   EXPECT_EQ(face.GetPixel(cx, cy + 2), kColorWhite) << "the raised panel's left edge";
 }
 
+// A dialog made over another dialog is owned by it: the dialog object is
+// found from its window like any window object.
+TEST_F(BaseDialog, ADialogsObjectIsFoundFromItsWindow) {
+  TBaseDialog parent(nullptr, "PLAIN");
+  ASSERT_TRUE(parent.Create());
+  EXPECT_EQ(TWindowsObject::FromHandle(parent.HWindow), &parent);
+  const HWND window = parent.HWindow;
+  parent.Destroy();
+  EXPECT_EQ(TWindowsObject::FromHandle(window), nullptr);
+}
+
 TEST_F(BaseDialog, ControlColorRequestsGetTheToolkitColours) {
   TBaseDialog d(nullptr, "PLAIN");
   ASSERT_TRUE(d.Create());
