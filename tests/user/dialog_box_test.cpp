@@ -228,6 +228,11 @@ TEST_F(DialogBox, EditFieldTakesTypingAndReportsChanges) {
   char text[16];
   GetDlgItemText(d, 100, text, sizeof text);
   EXPECT_STREQ(text, "ac");
+  // Punctuation comes with its own key, not one that edits ("." is not Delete).
+  backend_.TypeText("5.-%");
+  backend_.RunPending();
+  GetDlgItemText(d, 100, text, sizeof text);
+  EXPECT_STREQ(text, "ac5.-%");
   EXPECT_EQ(SendDlgItemMessage(d, 100, EM_GETMODIFY, 0, 0), 1);
   SetDlgItemInt(d, 100, static_cast<UINT>(-12), true);
   BOOL ok = false;

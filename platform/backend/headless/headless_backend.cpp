@@ -4,6 +4,7 @@
 #include "platform/user/control_styles.h"
 #include "platform/user/dialog_box.h"
 #include "platform/user/paint_dc.h"
+#include "platform/user/character_keys.h"
 #include "platform/user/control_classes.h"
 
 namespace vez {
@@ -91,8 +92,9 @@ void HeadlessBackend::PressKey(WPARAM key, BYTE character) {
 void HeadlessBackend::TypeText(std::string_view text) {
   for (char c : text) {
     const auto ch = static_cast<BYTE>(c);
-    const bool letter = (ch >= 'a' && ch <= 'z');
-    const WPARAM key = letter ? static_cast<WPARAM>(ch - 'a' + 'A') : static_cast<WPARAM>(ch);
+    // The key that types it, so that "." is not taken for VK_DELETE.
+    WPARAM key = KeyOfCharacter(ch);
+    if (key == 0) key = VK_OEM_8;
     PressKey(key, ch);
     RunPending();
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/kernel/code_page.h"
+#include "platform/user/character_keys.h"
 #include "platform/user/window_messages.h"
 
 #include <X11/keysym.h>
@@ -11,20 +12,6 @@
 namespace vez {
 namespace {
 
-// Codes of the character keys outside letters and digits, as on a US
-// keyboard.
-constexpr WPARAM VK_OEM_1 = 0xBA;       // ; :
-constexpr WPARAM VK_OEM_PLUS = 0xBB;    // = +
-constexpr WPARAM VK_OEM_COMMA = 0xBC;   // , <
-constexpr WPARAM VK_OEM_MINUS = 0xBD;   // - _
-constexpr WPARAM VK_OEM_PERIOD = 0xBE;  // . >
-constexpr WPARAM VK_OEM_2 = 0xBF;       // / ?
-constexpr WPARAM VK_OEM_3 = 0xC0;       // ` ~
-constexpr WPARAM VK_OEM_4 = 0xDB;       // [ {
-constexpr WPARAM VK_OEM_5 = 0xDC;       // backslash |
-constexpr WPARAM VK_OEM_6 = 0xDD;       // ] }
-constexpr WPARAM VK_OEM_7 = 0xDE;       // ' "
-constexpr WPARAM VK_OEM_8 = 0xDF;       // any other key that types a character
 constexpr WPARAM VK_F12 = VK_F1 + 11;
 
 constexpr BYTE kCharReturn = '\r';
@@ -83,23 +70,6 @@ constexpr NamedKey kNamedKeys[] = {
     {XK_KP_Divide, VK_DIVIDE, '/'},
 };
 
-struct CharacterKey {
-  char32_t character;
-  WPARAM virtual_key;
-};
-
-constexpr CharacterKey kPunctuationKeys[] = {
-    {';', VK_OEM_1},      {':', VK_OEM_1},      {'=', VK_OEM_PLUS},  {'+', VK_OEM_PLUS},
-    {',', VK_OEM_COMMA},  {'<', VK_OEM_COMMA},  {'-', VK_OEM_MINUS}, {'_', VK_OEM_MINUS},
-    {'.', VK_OEM_PERIOD}, {'>', VK_OEM_PERIOD}, {'/', VK_OEM_2},     {'?', VK_OEM_2},
-    {'`', VK_OEM_3},      {'~', VK_OEM_3},      {'[', VK_OEM_4},     {'{', VK_OEM_4},
-    {'\\', VK_OEM_5},     {'|', VK_OEM_5},      {']', VK_OEM_6},     {'}', VK_OEM_6},
-    {'\'', VK_OEM_7},     {'"', VK_OEM_7},
-};
-
-// Shifted digits of a US keyboard, for a base keysym that is the shifted one.
-constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
-
 const NamedKey* FindNamedKey(unsigned long keysym) {
   for (const NamedKey& k : kNamedKeys) {
     if (k.keysym == keysym) return &k;
@@ -115,13 +85,7 @@ WPARAM VirtualKeyOf(unsigned long keysym) {
   if (keysym >= XK_0 && keysym <= XK_9) return VK_0 + (keysym - XK_0);
   if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return VK_NUMPAD0 + (keysym - XK_KP_0);
   if (keysym >= XK_F1 && keysym <= XK_F12) return VK_F1 + (keysym - XK_F1);
-  const char32_t u = KeysymToUnicode(keysym);
-  for (const CharacterKey& k : kPunctuationKeys) {
-    if (k.character == u) return k.virtual_key;
-  }
-  const auto digit = kShiftedDigits.find(static_cast<char>(u));
-  if (u < 0x80 && digit != std::string_view::npos) return VK_0 + digit;
-  return 0;
+  return KeyOfCharacter(KeysymToUnicode(keysym));
 }
 
 BYTE CharacterOf(unsigned long keysym) {
