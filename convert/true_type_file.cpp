@@ -1,5 +1,6 @@
 #include "convert/true_type_file.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "convert/import_options.h"
@@ -14,6 +15,8 @@ TTrueTypeFile::~TTrueTypeFile() { TTrueTypeFile::Done(); }
 void TTrueTypeFile::Clear() {
   TGlyphLayer::Clear();
   PasteComposites = ImportOptions.PasteComposites != 0;
+  glyf_from_file_.clear();
+  glyf_from_file_read_ = false;
   AutoCodeCursor = kAutoCodeStart;
   MacGlyphArray.reset();
   SubsetTable.reset();
@@ -32,6 +35,9 @@ void TTrueTypeFile::Clear() {
 }
 
 void TTrueTypeFile::ReleaseConversionState() {
+  glyf_from_file_.clear();
+  glyf_from_file_.shrink_to_fit();
+  glyf_from_file_read_ = false;
   NameByUnicode.clear();
   NameByUnicode.shrink_to_fit();
   StandardEncoding.clear();
@@ -83,17 +89,30 @@ bool TTrueTypeFile::RunGlyphOperation(std::int16_t g, int n) {
     return (this->*op)(g, table.data() + location.offset);
   }
 
-  // A glyf table too long to load: the glyph comes from the file.
-  const std::uint64_t start = std::uint64_t{Entry(glyf)->offset} + location.offset;
-  const std::int32_t file_size = Input.GetSize();
-  if (file_size < 0 || start + length > static_cast<std::uint64_t>(file_size)) {
+  // A glyf table too long to load: the glyph comes from the file, through
+  // one copy of the table's bytes that the file holds.
+  const std::span<const std::uint8_t> copy = GlyfFromFile(glyf);
+  if (location.offset > copy.size() || length > copy.size() - location.offset) {
     SetError(kErrReadFile, "");
     return false;
   }
-  if (!SeekTo(static_cast<std::uint32_t>(start))) return false;
-  std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[length]);
-  if (!ReadBytes(block.get(), length)) return false;
-  return (this->*op)(g, block.get());
+  return (this->*op)(g, copy.data() + location.offset);
+}
+
+std::span<const std::uint8_t> TTrueTypeFile::GlyfFromFile(int glyf) {
+  if (glyf_from_file_read_) return glyf_from_file_;
+  glyf_from_file_read_ = true;
+  // Only what lies within the file: a glyph beyond its end cannot be read,
+  // and says so when its turn comes.
+  const TTableEntry* entry = Entry(glyf);
+  const std::int32_t file_size = Input.GetSize();
+  if (entry == nullptr || file_size < 0 || entry->offset >= static_cast<std::uint32_t>(file_size)) return {};
+  const std::uint32_t available = static_cast<std::uint32_t>(file_size) - entry->offset;
+  const std::uint32_t length = std::min(entry->length, available);
+  std::vector<std::uint8_t> block(length);
+  if (!SeekTo(entry->offset) || !ReadBytes(block.data(), length)) return {};
+  glyf_from_file_ = std::move(block);
+  return glyf_from_file_;
 }
 
 }  // namespace vez

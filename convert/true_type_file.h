@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +121,11 @@ class TTrueTypeFile : public TGlyphLayer {
   bool ShowFamilyName();
   bool BuildLocations();
   void ReleaseConversionState();
+  // The bytes of a glyf table left in the file (too long to load), read once
+  // as far as the file holds them.
+  std::span<const std::uint8_t> GlyfFromFile(int glyf);
+  std::vector<std::uint8_t> glyf_from_file_;
+  bool glyf_from_file_read_ = false;
 
   // Character mapping (char_map.cpp, code_space*.cpp).
   class GlyphCodes;  // StandardCode for one glyph's values, its name looked up once

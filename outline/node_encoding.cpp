@@ -20,10 +20,10 @@ TOutlineNode ReadNode(const std::uint8_t* p) { return {ReadLE16(p), ReadLE16(p +
 bool PutNode(TGlyphStore& store, std::int16_t x, std::int16_t y, std::uint8_t type) {
   auto ux = static_cast<std::uint16_t>(x);
   auto uy = static_cast<std::uint16_t>(y);
-  return store.PutByte(static_cast<std::uint8_t>(ux & 0xFF)) &&
-         store.PutByte(static_cast<std::uint8_t>(ux >> 8)) &&
-         store.PutByte(static_cast<std::uint8_t>(uy & 0xFF)) &&
-         store.PutByte(static_cast<std::uint8_t>(uy >> 8)) && store.PutByte(type);
+  const std::uint8_t bytes[kNodeSize] = {static_cast<std::uint8_t>(ux & 0xFF), static_cast<std::uint8_t>(ux >> 8),
+                                         static_cast<std::uint8_t>(uy & 0xFF), static_cast<std::uint8_t>(uy >> 8),
+                                         type};
+  return store.PutBytes(bytes, kNodeSize);
 }
 
 bool PutTranslated(TGlyphStore& store, const std::uint8_t* nodes, std::size_t byteCount,

@@ -1,5 +1,6 @@
 #include "truetype/glyph_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -93,6 +94,7 @@ void TGlyphStore::Init(std::uint16_t initialCapacity) {
   TGlyphStore::Done();
   buffer_.reset(new (std::nothrow) std::uint8_t[initialCapacity]());
   capacity_ = buffer_ != nullptr ? initialCapacity : 0;
+  written_ = 0;
 }
 
 TGlyphStore::~TGlyphStore() { TGlyphStore::Done(); }
@@ -100,12 +102,16 @@ TGlyphStore::~TGlyphStore() { TGlyphStore::Done(); }
 void TGlyphStore::Done() {
   buffer_.reset();
   capacity_ = 0;
+  written_ = 0;
   used = 0;
   TBlockList::Done();
 }
 
 void TGlyphStore::ResetBuffer() {
-  if (buffer_ != nullptr) std::memset(buffer_.get(), 0, capacity_);
+  // Bytes past the furthest append are still zero from the growth that
+  // made them: only those up to it need clearing.
+  if (buffer_ != nullptr) std::memset(buffer_.get(), 0, std::min<std::uint32_t>(written_, capacity_));
+  written_ = 0;
   used = 0;
 }
 
@@ -128,10 +134,20 @@ bool TGlyphStore::PutByte(std::uint8_t b) {
   }
   buffer_[used] = b;
   ++used;
+  written_ = std::max<std::uint32_t>(written_, used);
   return true;
 }
 
 bool TGlyphStore::PutBytes(const std::uint8_t* p, std::size_t n) {
+  // Bytes that fit without growing go in at once; the rest byte by byte,
+  // each growth step and refusal as PutByte makes them.
+  if (n <= capacity_ - std::min<std::uint32_t>(used, capacity_)) {
+    if (n == 0) return true;
+    std::memcpy(buffer_.get() + used, p, n);
+    used = static_cast<std::uint16_t>(used + n);
+    written_ = std::max<std::uint32_t>(written_, used);
+    return true;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     if (!PutByte(p[i])) return false;
   }

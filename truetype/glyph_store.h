@@ -120,6 +120,7 @@ class TGlyphStore : public TBlockList {
  private:
   std::unique_ptr<std::uint8_t[]> buffer_;  // absent when the heap refused it
   std::uint32_t capacity_ = 0;
+  std::uint32_t written_ = 0;  // furthest extent of appended bytes since the last reset
 };
 
 }  // namespace vez

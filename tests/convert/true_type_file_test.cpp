@@ -135,5 +135,33 @@ TEST_F(TrueTypeFileTest, GlyphPastTheEndOfTheFileIsAReadError) {
   EXPECT_EQ(ErrorCode, kErrReadFile);
 }
 
+TEST_F(TrueTypeFileTest, AFileCutShortStopsThePassAtTheFirstGlyphItLacks) {
+  // A long glyf table last in the file, the file ending inside glyph 3: the
+  // glyphs before it convert, glyph 3 is the read error.
+  FontBuilder b = WithLongGlyf(SampleFont(SquareGlyphs(5)));
+  const Bytes glyf = TableBytes(b, "glyf");
+  const Bytes head = TableBytes(b, "head");
+  const auto format = static_cast<std::int16_t>(head[50] << 8 | head[51]);
+  const std::vector<TGlyphLocation> locations =
+      BuildGlyphLocations(TableBytes(b, "loca"), format, 5, static_cast<std::uint32_t>(glyf.size()));
+  ASSERT_GT(locations[3].length, 2);
+  b.Remove("glyf");
+  b.Add("glyf", glyf);
+  Bytes file = b.Build();
+  const std::size_t glyfStart = file.size() - glyf.size();
+  file.resize(glyfStart + locations[3].offset + 2);
+
+  auto font = OpenFontFile(file);
+  ASSERT_EQ(ErrorCode, kErrNone);
+  EXPECT_FALSE(font->ConvertFont());
+  EXPECT_EQ(ErrorCode, kErrReadFile);
+  EXPECT_EQ(status.texts[StatusField::CountGlyphs], "2");
+  EXPECT_TRUE(font->GlyphStore.Find(2)->HasPayload());
+  for (std::int16_t g : {3, 4}) {
+    const TBlockNode* node = font->GlyphStore.Find(g);
+    EXPECT_TRUE(node == nullptr || !node->HasPayload()) << g;
+  }
+}
+
 }  // namespace
 }  // namespace vez::test

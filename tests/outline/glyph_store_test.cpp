@@ -136,6 +136,43 @@ TEST_F(GlyphStoreTest, CapacityGrowsInStepsUpToTheLimit) {
   EXPECT_EQ(nonzero, 0u);
 }
 
+// PutBytes appends a block at once where it fits; across a growth step or
+// the limit it must end exactly as the same bytes appended one by one.
+TEST_F(GlyphStoreTest, PutBytesEndsAsByteByByteAppends) {
+  struct Case {
+    std::uint32_t before;  // bytes already assembled
+    std::size_t count;
+  };
+  const Case cases[] = {{0, 26}, {1000, 26}, {1024, 5}, {2040, 26}, {64500, 26}, {64512, 5}};
+  std::vector<std::uint8_t> block(26);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(0xA0 + i);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    TGlyphStore bulk, single;
+    for (TGlyphStore* s : {&bulk, &single}) {
+      s->ResetBuffer();
+      for (std::uint32_t i = 0; i < c.before; ++i) s->PutByte(0x11);
+    }
+    SetGlobalError(0, "");
+    const bool bulkOk = bulk.PutBytes(block.data(), c.count);
+    const std::int16_t bulkError = ErrorCode;
+    SetGlobalError(0, "");
+    bool singleOk = true;
+    for (std::size_t i = 0; i < c.count && singleOk; ++i) singleOk = single.PutByte(block[i]);
+    EXPECT_EQ(bulkOk, singleOk);
+    EXPECT_EQ(bulkError, ErrorCode);
+    EXPECT_EQ(bulk.used, single.used);
+    EXPECT_EQ(bulk.BlockSize(), single.BlockSize());
+    EXPECT_EQ(std::vector<std::uint8_t>(bulk.buffer(), bulk.buffer() + bulk.BlockSize()),
+              std::vector<std::uint8_t>(single.buffer(), single.buffer() + single.BlockSize()));
+    // Whatever was appended, a reset leaves the whole capacity zero.
+    bulk.ResetBuffer();
+    std::size_t nonzero = 0;
+    for (std::uint32_t i = 0; i < bulk.BlockSize(); ++i) nonzero += bulk.buffer()[i] != 0;
+    EXPECT_EQ(nonzero, 0u);
+  }
+}
+
 TEST_F(GlyphStoreTest, PutBytesOfNothingAppendsNothing) {
   store.ResetBuffer();
   store.PutBytes(nullptr, 0);
