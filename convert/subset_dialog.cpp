@@ -9,7 +9,7 @@
 #include "platform/user/control_classes.h"
 #include "platform/user/control_styles.h"
 #include "platform/user/dialog_box.h"
-#include "platform/user/window_store.h"
+#include "platform/user/window_hooks.h"
 #include "resources/import_subset_dialog.h"
 #include "shell/hostlib/text_ops.h"
 #include "ui/toolkit_setup.h"
@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kBlankField = " ";
 constexpr UINT kSimpleBeep = 0;
-
-// A modal loop waits for input from the window system's event sources (a
-// display, a headless screen); without any, nothing could ever end it.
-// FIXME: the window manager should offer this as a query of its own.
-bool CanWaitForInput() { return !EventSources().empty(); }
 
 // The template is the program's own; it is registered on first use.
 void RegisterTemplate() {
@@ -148,7 +143,7 @@ void AnswerSubsetWithoutDialog(TSubsetTable& table) {
 void RunSubsetDialog(HWND parent, TSubsetTable& table) {
   // Named blocks are taken without asking; so is everything the rules
   // accept when no window system could ever answer the dialog.
-  if (SubsetPreselection() != nullptr || !CanWaitForInput()) {
+  if (SubsetPreselection() != nullptr || !HasEventSources()) {
     AnswerSubsetWithoutDialog(table);
     return;
   }

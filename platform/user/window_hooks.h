@@ -71,6 +71,9 @@ class EventSource {
 
 void AddEventSource(EventSource* source);
 void RemoveEventSource(EventSource* source);
+// True when some source is installed: a modal loop could then be ended by
+// input; without one it would wait forever.
+bool HasEventSources();
 
 class Clock {
  public:

@@ -112,6 +112,7 @@ void AddDisplayHook(DisplayHook* hook) { AddOnce(store().display_hooks, hook); }
 void RemoveDisplayHook(DisplayHook* hook) { RemoveItem(store().display_hooks, hook); }
 void AddEventSource(EventSource* source) { AddOnce(store().sources, source); }
 void RemoveEventSource(EventSource* source) { RemoveItem(store().sources, source); }
+bool HasEventSources() { return !store().sources.empty(); }
 void SetWindowLink(WindowLink* link) { store().link = link; }
 WindowLink* CurrentWindowLink() { return store().link; }
 void SetDefaultPainting(DefaultPainting* painting) { store().painting = painting; }

@@ -13,6 +13,7 @@
 #include "platform/user/control_styles.h"
 #include "platform/user/dialog_box.h"
 #include "platform/user/user.h"
+#include "platform/user/window_hooks.h"
 #include "resources/import_subset_dialog.h"
 #include "tests/convert/char_map_fixture.h"
 #include "ui/toolkit_setup.h"
@@ -194,6 +195,22 @@ TEST_F(SubsetDialogTest, APreselectionNeedsNoDialog) {
   EXPECT_EQ(+table[kLatinBlock].selected, 0);
   EXPECT_EQ(+table[7].selected, 1);
   EXPECT_EQ(+table[kUnmappedBlock].selected, 1);
+}
+
+// No display and no headless screen: nothing could end a modal loop, so
+// the rules answer at once, as an unattended screen would.
+TEST_F(CharMapTest, WithoutAnyEventSourceTheRulesAnswerWithoutADialog) {
+  ASSERT_FALSE(HasEventSources());
+  TSubsetTable table;
+  BuildSubsetTable(table);
+  table[kLatinBlock].count = 600;
+  table[7].count = 100;  // the library's Cyrillic block: would not fit
+  table[kUnmappedBlock].count = 5;
+  RunSubsetDialog(0, table);
+  EXPECT_EQ(+table[kLatinBlock].selected, 1);
+  EXPECT_EQ(+table[7].selected, 0);
+  EXPECT_EQ(+table[kUnmappedBlock].selected, 1);
+  EXPECT_EQ(CurrentModalDialog(), 0);
 }
 
 // A Unicode font of 700 glyphs: 200 Latin values, 450 CJK values and 50
