@@ -70,7 +70,7 @@ TStatusWindow::TStatusWindow(TWindowsObject* parent) : TBaseDialog(parent, kStat
 
 void TStatusWindow::SetupWindow() {
   TBaseDialog::SetupWindow();
-  auto field = [this](int id) { return GetDlgItem(HWindow, static_cast<WORD>(id)); };
+  auto field = [this](int id) { return GetDlgItem(HWindow, id); };
   StatusLine1 = field(kStatusLine1Id);
   StatusLine2 = field(kStatusLine2Id);
   CountGlyphs = field(kCountGlyphsId);

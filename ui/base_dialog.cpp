@@ -93,7 +93,7 @@ void TBaseDialog::SetupWindow() {
 // The right edge of control -4 and twice its bottom, from the dialog's
 // top left, plus the frame.
 void TBaseDialog::SendMinimumTrackingSize() {
-  const HWND marker = GetDlgItem(HWindow, static_cast<WORD>(kTrackingSizeControl));
+  const HWND marker = GetDlgItem(HWindow, kTrackingSizeControl);
   if (marker == 0) return;
   RECT dialog, control;
   GetWindowRect(HWindow, &dialog);
@@ -108,7 +108,7 @@ void TBaseDialog::AttachControls() {
   for (HWND c = GetWindow(HWindow, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
     const int id = SignedId(c);
     if ((IsClass(c, kEditClass) || IsClass(c, kComboBoxClass)) && id < kSpinIdOffset) {
-      const HWND sibling = GetDlgItem(HWindow, static_cast<WORD>(id + kSpinIdOffset));
+      const HWND sibling = GetDlgItem(HWindow, id + kSpinIdOffset);
       if (sibling != 0) controls_.push_back(std::make_unique<TSpinButton>(sibling, c));
       continue;
     }
@@ -127,7 +127,7 @@ void TBaseDialog::AttachControls() {
 
 // Control -2 holds "N" or "N,H"; a complete, non-zero H is the topic.
 void TBaseDialog::ReadHelpContext() {
-  const HWND holder = GetDlgItem(HWindow, static_cast<WORD>(kHelpContextControl));
+  const HWND holder = GetDlgItem(HWindow, kHelpContextControl);
   if (holder == 0) return;
   char text[kMaxHelpText + 1] = {};
   GetWindowText(holder, text, sizeof text);

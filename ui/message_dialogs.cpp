@@ -29,7 +29,7 @@ void Report(const std::string& text) {
 }
 
 void MoveDown(HWND dialog, int id, int d) {
-  const HWND c = GetDlgItem(dialog, static_cast<WORD>(id));
+  const HWND c = GetDlgItem(dialog, id);
   if (c == 0) return;
   RECT r;
   GetWindowRect(c, &r);
@@ -113,7 +113,7 @@ void TQuestionDialog::Unfold() {
   const int d = 3 * client.height();
   for (int id : {IDOK, IDCANCEL, kMoreButton, kButtonPanel}) MoveDown(HWindow, id, d);
   MakeTaller(text, d);
-  MakeTaller(GetDlgItem(HWindow, static_cast<WORD>(kUnfoldPanel)), d);
+  MakeTaller(GetDlgItem(HWindow, kUnfoldPanel), d);
   SetWindowText(text, MoreText.c_str());
   SetWindowLong(text, GWL_STYLE,
                 static_cast<LONG>((GetWindowLong(text, GWL_STYLE) & ~SS_KINDMASK) | SS_LEFT));

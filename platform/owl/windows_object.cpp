@@ -83,7 +83,7 @@ void TWindowsObject::RespondTo(UINT message, Response response) {
 }
 
 void TWindowsObject::RespondToCommand(int id, Response response) {
-  commands_[id] = std::move(response);
+  commands_[static_cast<WORD>(id)] = std::move(response);  // as WM_COMMAND carries it
 }
 
 LRESULT TWindowsObject::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -95,7 +95,7 @@ LRESULT TWindowsObject::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return msg.Result;
   }
   if (message == WM_COMMAND) {
-    auto cmd = commands_.find(static_cast<int>(wParam));
+    auto cmd = commands_.find(static_cast<WORD>(wParam));
     if (cmd != commands_.end()) {
       Response response = cmd->second;
       response(msg);

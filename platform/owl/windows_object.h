@@ -84,6 +84,7 @@ class TWindowsObject {
  protected:
   using Response = std::function<void(TMessage&)>;
   void RespondTo(UINT message, Response response);
+  // WM_COMMAND from control id (16-bit: -4 and 0xFFFC are one id).
   void RespondToCommand(int id, Response response);
 
   // The procedure messages without a response go to.
@@ -103,7 +104,7 @@ class TWindowsObject {
   friend LRESULT ObjectWindowProc(HWND, UINT, WPARAM, LPARAM);
 
   std::map<UINT, Response> responses_;
-  std::map<int, Response> commands_;
+  std::map<WORD, Response> commands_;  // by control id
   std::vector<std::unique_ptr<TWindowsObject>> children_;
 };
 

@@ -92,7 +92,7 @@ LRESULT EraseDialogBackground(HWND dialog, HDC dc) {
 LRESULT AnswerWithDefaultButton(HWND dialog) {
   const LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
   const int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
-  const HWND button = DialogItem(dialog, id);
+  const HWND button = GetDlgItem(dialog, id);
   if (button == 0 || !IsWindowEnabled(button)) return 0;
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELONG(button, BN_CLICKED));
   return 1;
@@ -127,7 +127,7 @@ LRESULT DialogDefaults(HWND dialog, DialogState* s, UINT message, WPARAM wParam,
       }
       return 0;
     case WM_CLOSE: {
-      const HWND cancel = DialogItem(dialog, IDCANCEL);
+      const HWND cancel = GetDlgItem(dialog, IDCANCEL);
       if (cancel == 0 || IsWindowEnabled(cancel)) {
         SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
       }

@@ -35,19 +35,19 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND item = DialogItem(dialog, id);
+  const HWND item = GetDlgItem(dialog, id);
   return item == 0 ? 0 : SendMessage(item, message, wParam, lParam);
 }
 
 BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
-  const HWND item = DialogItem(dialog, id);
+  const HWND item = GetDlgItem(dialog, id);
   if (item == 0) return false;
   SendMessage(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
   return true;
 }
 
 int GetDlgItemText(HWND dialog, int id, char* out, int max_count) {
-  const HWND item = DialogItem(dialog, id);
+  const HWND item = GetDlgItem(dialog, id);
   if (item == 0 || out == nullptr || max_count <= 0) {
     if (out != nullptr && max_count > 0) out[0] = '\0';
     return 0;

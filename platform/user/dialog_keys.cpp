@@ -34,7 +34,7 @@ HWND ControlOf(HWND dialog, HWND hwnd) {
 }
 
 void PressButton(HWND dialog, int id) {
-  const HWND button = DialogItem(dialog, id);
+  const HWND button = GetDlgItem(dialog, id);
   if (button != 0 && !IsWindowEnabled(button)) return;
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(id)),
               MAKELONG(button, BN_CLICKED));
@@ -134,14 +134,6 @@ std::vector<HWND> DialogControls(HWND dialog) {
   return out;
 }
 
-HWND DialogItem(HWND dialog, int id) {
-  const WORD wanted = static_cast<WORD>(id);
-  for (HWND c : DialogControls(dialog)) {
-    if (static_cast<WORD>(GetDlgCtrlID(c)) == wanted) return c;
-  }
-  return 0;
-}
-
 void DialogSetFocus(HWND dialog, HWND control) {
   if (control == 0) return;
   if (DialogCodeOf(control, nullptr) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELONG(0, -1));
@@ -153,7 +145,7 @@ void DialogControlFocused(HWND dialog, HWND control) {
   DialogState* s = FindDialogState(dialog);
   if (s == nullptr) return;
   s->last_focus = control;
-  const HWND default_button = IsPushButton(control) ? control : DialogItem(dialog, s->default_id);
+  const HWND default_button = IsPushButton(control) ? control : GetDlgItem(dialog, s->default_id);
   for (HWND c : DialogControls(dialog)) {
     const LRESULT code = DialogCodeOf(c, nullptr);
     if (c == default_button && (code & DLGC_UNDEFPUSHBUTTON)) {

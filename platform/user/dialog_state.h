@@ -26,7 +26,5 @@ std::vector<HWND> DialogControls(HWND dialog);
 // Moves the focus to a control the way the keyboard interface does: an
 // edit field gets its whole text selected.
 void DialogSetFocus(HWND dialog, HWND control);
-// A control by id; ids are 16-bit values, so -4 and 0xFFFC are one id.
-HWND DialogItem(HWND dialog, int id);
 
 }  // namespace vez

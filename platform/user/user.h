@@ -95,6 +95,7 @@ HANDLE RemoveProp(HWND hwnd, const char* name);
 HWND GetParent(HWND hwnd);  // a child's parent, else the owner
 HWND GetWindow(HWND hwnd, UINT relation);
 BOOL IsChild(HWND parent, HWND hwnd);  // any descendant
+// Control ids are 16-bit values: -4 and 0xFFFC name the same control.
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND hwnd);
 // Top-level windows of this process, top of the Z order first.

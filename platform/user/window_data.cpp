@@ -214,12 +214,14 @@ BOOL IsChild(HWND parent, HWND hwnd) {
   return false;
 }
 
+// Control ids are 16-bit values: -4 and 0xFFFC name the same control.
 HWND GetDlgItem(HWND parent, int id) {
   Window* w = FindWindowRecord(parent);
   if (!w) return 0;
+  const WORD wanted = static_cast<WORD>(id);
   for (HWND kid : w->children) {
     Window* k = FindWindowRecord(kid);
-    if (k && k->id == id) return kid;
+    if (k && static_cast<WORD>(k->id) == wanted) return kid;
   }
   return 0;
 }

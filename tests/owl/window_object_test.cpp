@@ -26,6 +26,7 @@ class Recorder : public TWindow {
     });
     RespondTo(kDestroyYourself, [this](TMessage&) { Destroy(); });
     RespondToCommand(300, [this](TMessage&) { log.push_back("command 300"); });
+    RespondToCommand(-4, [this](TMessage&) { log.push_back("command -4"); });
   }
   const char* GetClassName() override { return "OwlTestRecorder"; }
   bool CanClose() override { return may_close && TWindow::CanClose(); }
@@ -55,9 +56,10 @@ TEST(WindowObjects, ResponsesAreChosenByMessageAndControlNumber) {
   EXPECT_EQ(SendMessage(r.HWindow, kPing, 3, 0), 7);
   SendMessage(r.HWindow, WM_COMMAND, 300, 0);
   SendMessage(r.HWindow, WM_COMMAND, 301, 0);  // no response: default procedure
+  SendMessage(r.HWindow, WM_COMMAND, 0xFFFC, 0);  // ids are 16-bit: control -4
   char text[32];
   EXPECT_EQ(GetWindowText(r.HWindow, text, sizeof text), 8) << "default procedure keeps the title";
-  EXPECT_EQ(r.log, (std::vector<std::string>{"ping 3", "command 300"}));
+  EXPECT_EQ(r.log, (std::vector<std::string>{"ping 3", "command 300", "command -4"}));
 }
 
 TEST(WindowObjects, ADerivedClassReplacesAResponse) {

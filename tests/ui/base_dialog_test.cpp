@@ -163,7 +163,7 @@ TEST_F(BaseDialog, ControlMinusFourGivesTheMinimumTrackingSize) {
   ASSERT_TRUE(d.Create());
   RECT dialog, marker;
   GetWindowRect(d.HWindow, &dialog);
-  GetWindowRect(GetDlgItem(d.HWindow, static_cast<WORD>(-4)), &marker);
+  GetWindowRect(GetDlgItem(d.HWindow, kTrackingSizeControl), &marker);
   const DWORD stored = static_cast<DWORD>(GetWindowLong(d.HWindow, kMinTrackSizeOffset));
   EXPECT_EQ(LOWORD(stored), marker.right - dialog.left + GetSystemMetrics(SM_CXDLGFRAME));
   EXPECT_EQ(HIWORD(stored), 2 * (marker.bottom - dialog.top) + GetSystemMetrics(SM_CYDLGFRAME));

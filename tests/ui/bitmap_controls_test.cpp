@@ -38,7 +38,7 @@ class BitmapControls : public UiTest {
     ASSERT_TRUE(dialog_->Create());
     backend_.RunPending();
   }
-  HWND Item(int id) const { return GetDlgItem(dialog_->HWindow, static_cast<WORD>(id)); }
+  HWND Item(int id) const { return GetDlgItem(dialog_->HWindow, id); }
   std::string FieldText() const { return WindowText(Item(100)); }
   template <typename T>
   T* ObjectOf(int id) const {

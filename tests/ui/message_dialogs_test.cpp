@@ -29,7 +29,7 @@ class MessageDialogs : public UiTest {
     backend_.RunPending();
     return q;
   }
-  HWND Item(const TDialog& d, int id) { return GetDlgItem(d.HWindow, static_cast<WORD>(id)); }
+  HWND Item(const TDialog& d, int id) { return GetDlgItem(d.HWindow, id); }
 };
 
 TEST_F(MessageDialogs, MessageShowsItsTextCentredOnTheScreen) {

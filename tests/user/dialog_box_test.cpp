@@ -99,6 +99,23 @@ TEST_F(DialogBox, ControlsArePlacedInDialogUnitsOfItsFont) {
   DestroyWindow(d);
 }
 
+// The template stores -1 as 0xFFFF; GWL_ID may set -4 as a long. Either
+// spelling of an id names the same control.
+TEST_F(DialogBox, ControlIdsAreSixteenBitValues) {
+  HWND d = Open();
+  const HWND label = GetDlgItem(d, -1);
+  ASSERT_NE(label, 0);
+  EXPECT_EQ(GetDlgItem(d, 0xFFFF), label);
+  SetDlgItemText(d, -1, "Label");
+  char text[16] = {};
+  GetDlgItemText(d, 0xFFFF, text, sizeof text);
+  EXPECT_STREQ(text, "Label");
+  SetWindowLong(label, GWL_ID, -4);
+  EXPECT_EQ(GetDlgItem(d, 0xFFFC), label);
+  EXPECT_EQ(GetDlgItem(d, -4), label);
+  DestroyWindow(d);
+}
+
 TEST_F(DialogBox, TabMovesBetweenTabStopsAndShiftTabBack) {
   HWND d = Open();
   const int order[] = {300, 301, 202, 1, 2, 100};
