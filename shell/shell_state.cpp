@@ -4,6 +4,11 @@
 #include "platform/owl/application.h"
 
 namespace vez {
+namespace {
+
+constexpr const char* kHelpFileName = "krv.hlp";
+
+}  // namespace
 
 HWND HostWindow = 0;
 std::string ResultPath;
@@ -15,11 +20,6 @@ HWND MainWindowHandle() {
   return Application->MainWindow->HWindow;
 }
 
-std::string HelpFilePath() {
-  std::string exe = ModuleFileName();
-  std::size_t slash = exe.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-  return dir + "krv.hlp";
-}
+std::string HelpFilePath() { return FileBesideExecutable(kHelpFileName); }
 
 }  // namespace vez

@@ -25,11 +25,7 @@ std::vector<HelpRequest>& Requests() {
 void SetToolkitHelpFile(const std::string& path) { Path() = path; }
 
 const std::string& ToolkitHelpFile() {
-  if (Path().empty()) {
-    std::string exe = ModuleFileName();
-    const std::size_t slash = exe.find_last_of('/');
-    Path() = (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + kHelpFileName;
-  }
+  if (Path().empty()) Path() = FileBesideExecutable(kHelpFileName);
   return Path();
 }
 

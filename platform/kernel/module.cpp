@@ -70,6 +70,12 @@ std::string ModuleFileName() {
   }
 }
 
+std::string FileBesideExecutable(std::string_view name) {
+  const std::string exe = ModuleFileName();
+  const std::size_t slash = exe.find_last_of('/');
+  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + std::string(name);
+}
+
 int GetModuleFileName(HINSTANCE module, char* buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) return 0;
   {

@@ -26,6 +26,9 @@ HINSTANCE GetModuleHandle(std::string_view name);
 
 // The full path of the running executable, which holds every module.
 std::string ModuleFileName();
+// A file of that name in the executable's directory (the program's
+// settings and help files live there).
+std::string FileBesideExecutable(std::string_view name);
 
 // Copies the executable's path for a known module (0 = the program) into
 // buffer (cut to bufferSize - 1, zero-terminated); gives its length, or 0

@@ -17,11 +17,6 @@ constexpr const char* kFontPattern = "*.ttf";
 std::mutex settingsMutex;
 std::string chosenSettingsFile;
 
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string currentDirectory() {
   std::string dir(4096, '\0');
   if (getcwd(dir.data(), dir.size()) == nullptr) return {};
@@ -47,7 +42,7 @@ std::string SettingsFilePath() {
     std::lock_guard lock(settingsMutex);
     if (!chosenSettingsFile.empty()) return chosenSettingsFile;
   }
-  return directoryOf(ModuleFileName()) + kSettingsFileName;
+  return FileBesideExecutable(kSettingsFileName);
 }
 
 void SetSettingsFilePath(const std::string& path) {

@@ -28,6 +28,7 @@ TEST(Modules, FileNameIsTheRunningExecutable) {
   const std::string path = ModuleFileName();
   EXPECT_EQ(std::filesystem::path(path).filename(), "tests_kernel");
   EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe"));
+  EXPECT_EQ(FileBesideExecutable("krv.hlp"), std::filesystem::path(path).parent_path().string() + "/krv.hlp");
   char buffer[512];
   EXPECT_EQ(GetModuleFileName(0, buffer, sizeof buffer), static_cast<int>(path.size()));
   EXPECT_EQ(buffer, path);
