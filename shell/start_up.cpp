@@ -13,6 +13,7 @@
 #include "shell/import_run.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "ui/help_request.h"
 #include "ui/toolkit_setup.h"
 
 namespace vez {
@@ -21,11 +22,15 @@ namespace {
 constexpr int kDialogOk = 1;
 
 // The program's modules, from the start to the end of the process: the
-// dialog toolkit's classes, bitmaps and resources. (The settings and help
-// files' places follow from the executable's path when they are used.)
+// dialog toolkit's classes, bitmaps and resources, and the help file its
+// dialogs open. (The settings file's place follows from the executable's
+// path when it is used.)
 class Modules {
  public:
-  Modules() { InitDialogToolkit(); }
+  Modules() {
+    SetToolkitHelpFile(HelpFilePath());
+    InitDialogToolkit();
+  }
   ~Modules() { DoneDialogToolkit(); }
   Modules(const Modules&) = delete;
   Modules& operator=(const Modules&) = delete;
