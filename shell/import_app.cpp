@@ -5,6 +5,8 @@
 
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/resources.h"
+#include "resources/program_icon.h"
 #include "shell/host_link.h"
 #include "shell/import_run.h"
 #include "shell/options_block.h"
@@ -24,6 +26,16 @@ std::string PathText(LPARAM lParam) {
   if (where.offset >= size) return {};
   std::size_t limit = std::min<std::size_t>(kMaxImportPath, size - where.offset);
   return std::string(text, std::find(text, text + limit, '\0'));
+}
+
+// The icon is the program's own resource; it is registered on first use.
+HICON ProgramIcon() {
+  static const bool registered = [] {
+    RegisterResource(kProgramModule, rtIcon, ResourceName(kProgramIconName), ProgramIconPicture());
+    return true;
+  }();
+  (void)registered;
+  return LoadIcon(kProgramModule, kProgramIconName);
 }
 
 }  // namespace
@@ -65,7 +77,7 @@ TImportWindow::TImportWindow(TWindowsObject* parent, const char* title)
 
 void TImportWindow::GetWindowClass(WNDCLASS& wc) {
   THiddenWindow::GetWindowClass(wc);
-  wc.hIcon = LoadIcon(kProgramModule, "VEZ_ICO");
+  wc.hIcon = ProgramIcon();
 }
 
 void TImportWindow::FMImport(TMessage& msg) {

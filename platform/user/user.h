@@ -43,8 +43,9 @@ BOOL UnregisterClass(const char* class_name, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, const char* class_name, WNDCLASS* out);
 // Copies at most max_count - 1 characters and a terminator.
 int GetClassName(HWND hwnd, char* out, int max_count);
-// The handle of a module's icon resource (rtIcon), 0 when it has none.
-// Icons only name their resource here: nothing draws them.
+// The handle of a module's icon resource (rtIcon: a 16-colour picture in
+// text form, as bitmaps are), 0 when it has none or its picture is
+// malformed. Icons only name their resource here: nothing draws them.
 HICON LoadIcon(HINSTANCE instance, const char* name);
 
 // --- Creation and destruction ---------------------------------------------

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string_view>
 
+#include "platform/gdi/picture16.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/user.h"
 #include "platform/user/window_store.h"
@@ -71,7 +74,10 @@ BOOL GetClassInfo(HINSTANCE, const char* class_name, WNDCLASS* out) {
 }
 
 HICON LoadIcon(HINSTANCE instance, const char* name) {
-  if (!name || !FindResourceData(instance, rtIcon, name)) return 0;
+  if (!name) return 0;
+  const std::optional<std::string_view> picture = FindResourceData(instance, rtIcon, name);
+  Raster raster;
+  if (!picture || !ParsePicture16(*picture, &raster)) return 0;
   static std::map<std::pair<HINSTANCE, std::string>, HICON> icons;
   auto key = std::make_pair(instance, FoldCase(name));
   auto it = icons.find(key);

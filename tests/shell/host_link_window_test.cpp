@@ -10,6 +10,7 @@
 #include "convert/import_options.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/global_memory.h"
+#include "platform/kernel/module.h"
 #include "platform/user/user.h"
 #include "shell/host_link.h"
 #include "shell/import_app.h"
@@ -113,6 +114,10 @@ TEST_F(HostLinkWindow, TheMainWindowIsShownAboveTheScreenAndStaysThere) {
   char name[64];
   GetClassName(main_, name, sizeof name);
   EXPECT_STREQ(name, "KRVTrueTypeImport");
+  WNDCLASS info;
+  ASSERT_TRUE(GetClassInfo(0, name, &info));
+  EXPECT_NE(info.hIcon, 0) << "the program's icon is found";
+  EXPECT_EQ(info.hIcon, LoadIcon(kProgramModule, "VEZ_ICO"));
   EXPECT_EQ(WindowText(main_), "TrueType Import");
   auto style = static_cast<DWORD>(GetWindowLongPtr(main_, GWL_STYLE));
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);

@@ -1,6 +1,8 @@
 // Classes, creation and destruction: what a window hears, in which order.
 #include <gtest/gtest.h>
 
+#include "platform/kernel/module.h"
+#include "platform/kernel/resources.h"
 #include "platform/user/user.h"
 #include "tests/user/window_test_support.h"
 
@@ -46,6 +48,18 @@ TEST(WindowClasses, IncompleteClassesAndUnknownNamesFail) {
   no_name.lpfnWndProc = PlainProc;
   EXPECT_EQ(RegisterClass(&no_name), 0);
   EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr), 0);
+}
+
+TEST(WindowClasses, IconsAreFoundByNameWhenTheirPictureIsWhole) {
+  const HINSTANCE module = RegisterModule("ICONTEST");
+  RegisterResource(module, rtIcon, ResourceName("GOOD"), "0F\nF0\n");
+  RegisterResource(module, rtIcon, ResourceName("TORN"), "0F\nF\n");
+  RegisterResource(module, rtBitmap, ResourceName("PICTURE"), "0F\nF0\n");
+  const HICON good = LoadIcon(module, "GOOD");
+  EXPECT_NE(good, 0);
+  EXPECT_EQ(LoadIcon(module, "good"), good) << "names compare without case";
+  for (const char* missing : {"TORN", "PICTURE", "NONE"}) EXPECT_EQ(LoadIcon(module, missing), 0) << missing;
+  EXPECT_EQ(LoadIcon(module, nullptr), 0);
 }
 
 TEST(WindowCreation, MessagesArriveInOrderAndTheTextIsStored) {
