@@ -56,6 +56,18 @@ class CancellingUser : public EventSource {
   bool pressed_ = false;
 };
 
+// Reads the labels of the status window's second and third counters the
+// first time it sees the window open, while the conversion runs.
+class LabelReader : public EventSource {
+ public:
+  bool Pump() override {
+    if (!labels.empty() || StatusWindow == nullptr || StatusWindow->HWindow == 0) return false;
+    labels = WindowText(LabelComposites) + "|" + WindowText(LabelKern);
+    return false;
+  }
+  std::string labels;
+};
+
 // Six square glyphs for A to F, names, metrics and a kerning pair.
 FontBuilder GoodFont() {
   test::SampleFontSpec spec;
@@ -199,6 +211,15 @@ TEST_F(ImportRunTest, CancelShowsNothingEvenAfterAnEarlierFailure) {
   EXPECT_EQ(outcome.result_path, "");
   EXPECT_TRUE(outcome.temp_files.empty());
   EXPECT_EQ(ErrorCode, kErrCancelled);
+}
+
+TEST_F(ImportRunTest, TheStatusWindowCountsCompositesAndKerningPairs) {
+  LabelReader reader;
+  AddEventSource(&reader);
+  const Outcome outcome = Run(FontFile(GoodFont().Build()));
+  RemoveEventSource(&reader);
+  EXPECT_TRUE(outcome.result) << outcome.shown;
+  EXPECT_EQ(reader.labels, "Composites|Kern") << "the template's own labels are Subrs and Hints";
 }
 
 TEST_F(ImportRunTest, AnOptionsBlockAfterThePathReplacesTheOptions) {
