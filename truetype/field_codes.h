@@ -34,24 +34,6 @@ inline constexpr WORD kCmapHeaderCodes[] = {3, 3, 15, 14, 3, 3, 3, 5};
 inline constexpr WORD kNameHeaderCodes[] = {3, 3, 15, 3, 14, 6, 3, 3, 3, 3, 3, 3};
 inline constexpr WORD kGlyphHeaderCodes[] = {4, 8, 8, 8, 8};
 
-// Bytes of one field of an elementary code (3, 4, 5, 7, 8, 9, 13), else 0.
-constexpr std::size_t FieldSize(WORD code) {
-  switch (code) {
-    case fcUShort:
-    case fcShort:
-    case fcFWord:
-    case fcUFWord:
-      return 2;
-    case fcULong:
-    case fcFixed:
-      return 4;
-    case fcPanose:
-      return kPanoseSize;
-    default:
-      return 0;
-  }
-}
-
 // The bytes that the fixed part of a code list covers, a repeated record
 // counting as none: the size of the record's structure.
 constexpr std::size_t FixedRecordSize(FieldCodes codes) {

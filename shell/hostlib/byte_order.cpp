@@ -40,24 +40,6 @@ void writeHost(BYTE* p, std::size_t size, DWORD value) {
   }
 }
 
-// Bytes of one elementary field; 0 for codes that are not elementary.
-std::size_t elementSize(WORD code) {
-  switch (code) {
-    case fcUShort:
-    case fcShort:
-    case fcFWord:
-    case fcUFWord:
-      return 2;
-    case fcULong:
-    case fcFixed:
-      return 4;
-    case fcPanose:
-      return kPanoseSize;
-    default:
-      return 0;
-  }
-}
-
 bool isSigned(WORD code) { return code == fcShort || code == fcFWord || code == fcFixed; }
 
 // Applies a code list to a record, remembering the host-order value of the
@@ -95,12 +77,12 @@ class RecordSwapper {
         lastValue_ = 0;
         i += 2;
       } else if (code == fcArray) {
-        if (end - i < 3 || elementSize(codes_[i + 2]) == 0) return false;
+        if (end - i < 3 || FieldSize(codes_[i + 2]) == 0) return false;
         for (WORD n = 0; n < codes_[i + 1]; ++n) {
           if (!field(codes_[i + 2])) return false;
         }
         i += 3;
-      } else if (elementSize(code) != 0) {
+      } else if (FieldSize(code) != 0) {
         if (!field(code)) return false;
         ++i;
       } else {
@@ -126,7 +108,7 @@ class RecordSwapper {
   }
 
   bool field(WORD code) {
-    const std::size_t size = elementSize(code);
+    const std::size_t size = FieldSize(code);
     if (size > length_ - pos_) return false;
     BYTE* p = record_ + pos_;
     pos_ += size;

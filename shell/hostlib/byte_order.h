@@ -36,6 +36,24 @@ constexpr int kHostToFile = 0;
 
 constexpr std::size_t kPanoseSize = 10;
 
+// Bytes of one field of an elementary code (3, 4, 5, 7, 8, 9, 13), else 0.
+constexpr std::size_t FieldSize(WORD code) {
+  switch (code) {
+    case fcUShort:
+    case fcShort:
+    case fcFWord:
+    case fcUFWord:
+      return 2;
+    case fcULong:
+    case fcFixed:
+      return 4;
+    case fcPanose:
+      return kPanoseSize;
+    default:
+      return 0;
+  }
+}
+
 // Converts the record at `record` in place, field by field, by the codes
 // codes[0..lastIndex]. Repeat counts are read in host order: after
 // converting the count field when the direction is kFileToHost, before
