@@ -77,28 +77,19 @@ LRESULT TBitmapCheck::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return CallOwn(message, wParam, lParam);
     case BM_SETCHECK:
       checked = wParam != 0;
-      CallOwn(message, wParam, lParam);
-      Repaint();
+      CallOwnAndRepaint(message, wParam, lParam);
       return 0;
     case BM_SETSTATE:
       pressed = wParam != 0;
-      CallOwn(message, wParam, lParam);
-      Repaint();
+      CallOwnAndRepaint(message, wParam, lParam);
       return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
+    case WM_KILLFOCUS:
       focused = message == WM_SETFOCUS;
-      const LRESULT r = CallOwn(message, wParam, lParam);
-      Repaint();
-      return r;
-    }
+      return CallOwnAndRepaint(message, wParam, lParam);
     case WM_ENABLE:
     case WM_SETTEXT:
-    case WM_SIZE: {
-      const LRESULT r = CallOwn(message, wParam, lParam);
-      Repaint();
-      return r;
-    }
+    case WM_SIZE: return CallOwnAndRepaint(message, wParam, lParam);
     case WM_DESTROY:
       RemoveProp(HWindow, kClickProperty);
       return CallOwn(message, wParam, lParam);

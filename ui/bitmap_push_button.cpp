@@ -118,21 +118,16 @@ LRESULT TBitmapButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case BM_SETSTATE:
       pressed = wParam != 0;
-      CallOwn(message, wParam, lParam);
-      Repaint();
+      CallOwnAndRepaint(message, wParam, lParam);
       return 0;
     case BM_SETSTYLE:
       is_default = (wParam & BS_KINDMASK) == BS_DEFPUSHBUTTON;
-      CallOwn(message, wParam, lParam);
-      Repaint();
+      CallOwnAndRepaint(message, wParam, lParam);
       return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
+    case WM_KILLFOCUS:
       focused = message == WM_SETFOCUS;
-      const LRESULT r = CallOwn(message, wParam, lParam);
-      Repaint();
-      return r;
-    }
+      return CallOwnAndRepaint(message, wParam, lParam);
     case WM_SETTEXT: {
       const LRESULT r = CallOwn(message, wParam, lParam);
       TakeText();
@@ -140,11 +135,7 @@ LRESULT TBitmapButton::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case WM_ENABLE:
-    case WM_SIZE: {
-      const LRESULT r = CallOwn(message, wParam, lParam);
-      Repaint();
-      return r;
-    }
+    case WM_SIZE: return CallOwnAndRepaint(message, wParam, lParam);
     case WM_INVERTBUTTON:
       inverted = wParam != 0;
       Repaint();

@@ -25,6 +25,12 @@ class TToolkitControl {
   virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT CallOwn(UINT message, WPARAM wParam, LPARAM lParam);
   void Repaint() { InvalidateRect(HWindow, nullptr, false); }
+  // The control's own procedure first, then the toolkit's look again.
+  LRESULT CallOwnAndRepaint(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallOwn(message, wParam, lParam);
+    Repaint();
+    return result;
+  }
 
  private:
   static LRESULT SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
