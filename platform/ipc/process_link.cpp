@@ -27,16 +27,24 @@ HWND FirstCursor() {
   return static_cast<HWND>(kFirstHandle + spread % (kLastHandle - kFirstHandle + 1));
 }
 
-void TranslateOut(LPARAM lParam, Request* r) {
+// A send or post for the wire: an lParam that points into a global block
+// travels as (block, offset), anything else as the plain value.
+Request MessageRequest(RequestKind kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Request r;
+  r.kind = kind;
+  r.hwnd = hwnd;
+  r.message = message;
+  r.wParam = wParam;
   GlobalAddress address;
   if (lParam != 0 && GlobalAddressOf(reinterpret_cast<const void*>(lParam), address)) {
-    r->param_kind = kBlockAddress;
-    r->block = address.handle;
-    r->lParam = address.offset;
+    r.param_kind = kBlockAddress;
+    r.block = address.handle;
+    r.lParam = address.offset;
   } else {
-    r->param_kind = kPlainValue;
-    r->lParam = lParam;
+    r.param_kind = kPlainValue;
+    r.lParam = lParam;
   }
+  return r;
 }
 
 }  // namespace
@@ -121,12 +129,7 @@ bool ProcessLink::IsRemoteWindow(HWND hwnd) {
 
 bool ProcessLink::SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                              LRESULT* result) {
-  Request r;
-  r.kind = kSend;
-  r.hwnd = hwnd;
-  r.message = message;
-  r.wParam = wParam;
-  TranslateOut(lParam, &r);
+  Request r = MessageRequest(kSend, hwnd, message, wParam, lParam);
   Reply reply;
   if (!Transact(r, &reply) || reply.status == kNoWindow) return false;
   if (result) *result = reply.status == kHandled ? static_cast<LRESULT>(reply.result) : 0;
@@ -134,12 +137,7 @@ bool ProcessLink::SendRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 bool ProcessLink::PostRemote(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Request r;
-  r.kind = kPost;
-  r.hwnd = hwnd;
-  r.message = message;
-  r.wParam = wParam;
-  TranslateOut(lParam, &r);
+  Request r = MessageRequest(kPost, hwnd, message, wParam, lParam);
   return Transact(r, nullptr);
 }
 
