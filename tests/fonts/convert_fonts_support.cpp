@@ -108,9 +108,9 @@ void Dump(const ScratchDir& dir, FontConversion& run) {
 
 }  // namespace
 
-std::vector<std::string> InstalledDebianFonts() {
+std::vector<std::string> FontFilesIn(std::span<const char* const> folders) {
   std::vector<std::string> fonts;
-  for (const char* folder : kFontFolders) {
+  for (const char* folder : folders) {
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(folder, error))
       if (item.path().extension() == ".ttf") fonts.push_back(item.path().string());
@@ -118,6 +118,8 @@ std::vector<std::string> InstalledDebianFonts() {
   std::sort(fonts.begin(), fonts.end());
   return fonts;
 }
+
+std::vector<std::string> InstalledDebianFonts() { return FontFilesIn(kFontFolders); }
 
 std::string FontTestName(const std::string& path) {
   std::string name;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 
 namespace vez::test {
 
+// The .ttf files in these folders (a missing folder has none), sorted.
+std::vector<std::string> FontFilesIn(std::span<const char* const> folders);
 // fonts-dejavu-core (and -extra), fonts-liberation2, fonts-freefont-ttf and
 // fonts-croscore: the .ttf files installed here, sorted.
 std::vector<std::string> InstalledDebianFonts();

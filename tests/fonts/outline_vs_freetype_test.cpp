@@ -25,6 +25,7 @@
 
 #include "outline/component_ref.h"
 #include "outline/node_encoding.h"
+#include "tests/fonts/convert_fonts_support.h"
 #include "tests/support/glyph_passes.h"
 
 namespace vez::test {
@@ -42,14 +43,7 @@ constexpr double kFitTolerance = 3.0;
 constexpr double kHalfUnit = 0.5;
 
 std::vector<std::string> InstalledFonts() {
-  std::vector<std::string> fonts;
-  for (const char* folder : kFontFolders) {
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-      if (item.path().extension() == ".ttf") fonts.push_back(item.path().string());
-    }
-  }
-  std::sort(fonts.begin(), fonts.end());
+  std::vector<std::string> fonts = FontFilesIn(kFontFolders);
   if (fonts.empty()) fonts.push_back("");  // one case that skips
   return fonts;
 }
