@@ -59,6 +59,64 @@ FcConfig* Fontconfig() {
   return holder.config;
 }
 
+// The face fontconfig chooses for a family, weight and slant, opened; with
+// the weight and slant it really has (what is missing gets synthesised).
+struct FaceMatch {
+  FT_Face face = nullptr;
+  std::string file;
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+};
+
+FaceMatch MatchFace(FT_Library ft, const std::string& family, bool bold, bool italic) {
+  FaceMatch found;
+  FcConfig* fc = Fontconfig();
+  if (fc == nullptr || ft == nullptr) return found;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(fc, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(fc, pat, &result);
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &found.slant);
+    if (FT_New_Face(ft, reinterpret_cast<const char*>(file), index, &found.face) == 0) {
+      found.file = reinterpret_cast<const char*>(file);
+    } else {
+      found.face = nullptr;
+    }
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pat);
+  return found;
+}
+
+// Negative heights are character heights, positive ones cell heights (of
+// the face's ascent and descent, when there is a face).
+int EmPixelsFor(int height, FT_Face face) {
+  int em = kDefaultEmPixels;
+  if (height < 0) em = -height;
+  if (height > 0) {
+    em = height;
+    if (face != nullptr) {
+      auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      const long long cell = os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0
+                                 ? os2->usWinAscent + os2->usWinDescent
+                                 : face->ascender - face->descender;
+      if (cell > 0) em = static_cast<int>(std::lround(height * double(face->units_per_EM) / cell));
+    }
+  }
+  return std::clamp(em, 1, kMaxEmPixels);
+}
+
 }  // namespace
 
 struct FontInstance::FaceHandle {
@@ -182,53 +240,14 @@ const FontInstance* FontEngine::Resolve(const LOGFONT& lf) {
 
   std::unique_ptr<FontInstance> inst(new FontInstance());
   inst->underline_ = lf.lfUnderline != 0;
-  int matched_weight = FC_WEIGHT_REGULAR;
-  int matched_slant = FC_SLANT_ROMAN;
-  FcConfig* fc = Fontconfig();
-  if (fc != nullptr && library_->ft != nullptr) {
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(fc, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern* match = FcFontMatch(fc, pat, &result);
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &matched_weight);
-      FcPatternGetInteger(match, FC_SLANT, 0, &matched_slant);
-      FT_Face face = nullptr;
-      if (FT_New_Face(library_->ft, reinterpret_cast<const char*>(file), index, &face) == 0) {
-        inst->face_ = new FontInstance::FaceHandle{face};
-        inst->file_ = reinterpret_cast<const char*>(file);
-      }
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-    FcPatternDestroy(pat);
+  const FaceMatch match = MatchFace(library_->ft, family, bold, italic);
+  if (match.face != nullptr) {
+    inst->face_ = new FontInstance::FaceHandle{match.face};
+    inst->file_ = match.file;
   }
-  inst->synth_bold_ = bold && matched_weight < FC_WEIGHT_DEMIBOLD;
-  inst->synth_italic_ = italic && matched_slant == FC_SLANT_ROMAN;
-
-  // Negative heights are character heights, positive ones cell heights.
-  int em = kDefaultEmPixels;
-  if (lf.lfHeight < 0) em = -lf.lfHeight;
-  if (lf.lfHeight > 0) {
-    em = lf.lfHeight;
-    if (inst->face_ != nullptr) {
-      FT_Face f = inst->face_->face;
-      auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
-      const long long cell = os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0
-                                 ? os2->usWinAscent + os2->usWinDescent
-                                 : f->ascender - f->descender;
-      if (cell > 0) em = static_cast<int>(std::lround(lf.lfHeight * double(f->units_per_EM) / cell));
-    }
-  }
-  inst->em_pixels_ = std::clamp(em, 1, kMaxEmPixels);
+  inst->synth_bold_ = bold && match.weight < FC_WEIGHT_DEMIBOLD;
+  inst->synth_italic_ = italic && match.slant == FC_SLANT_ROMAN;
+  inst->em_pixels_ = EmPixelsFor(lf.lfHeight, match.face);
   if (inst->face_ != nullptr &&
       FT_Set_Pixel_Sizes(inst->face_->face, 0, static_cast<FT_UInt>(inst->em_pixels_)) != 0) {
     FT_Done_Face(inst->face_->face);

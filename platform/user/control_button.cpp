@@ -219,18 +219,54 @@ LRESULT SetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// Radio buttons and owner-drawn buttons report a double click; the others
+// take it as a second press.
+void ButtonPressed(HWND hwnd, UINT message) {
+  if (message == WM_LBUTTONDBLCLK && (IsRadio(Kind(hwnd)) || Kind(hwnd) == BS_OWNERDRAW)) {
+    NotifyParentCommand(hwnd, BN_DOUBLECLICKED);
+    return;
+  }
+  MouseDown(hwnd);
+}
+
+void FocusChanged(HWND hwnd, bool gained) {
+  States().Of(hwnd).focus = gained;
+  if (gained) {
+    DialogControlFocused(GetParent(hwnd), hwnd);
+  } else if (States().Of(hwnd).pushed) {
+    Release(hwnd, false);
+  }
+  Repaint(hwnd);
+}
+
+void SetCheck(HWND hwnd, WPARAM wParam) {
+  const DWORD kind = Kind(hwnd);
+  if (!IsCheck(kind) && !IsRadio(kind)) return;
+  const int max = (kind == BS_3STATE || kind == BS_AUTO3STATE) ? 2 : 1;
+  const int check = std::min(static_cast<int>(wParam), max);
+  if (States().Of(hwnd).check != check) {
+    States().Of(hwnd).check = check;
+    Repaint(hwnd);
+  }
+}
+
+LRESULT GetState(HWND hwnd) {
+  const ButtonState& s = States().Of(hwnd);
+  return s.check | (s.pushed ? BST_PUSHED : 0) | (s.focus ? BST_FOCUS : 0);
+}
+
+void SetState(HWND hwnd, WPARAM wParam) {
+  if (States().Of(hwnd).pushed == (wParam != 0)) return;
+  States().Of(hwnd).pushed = wParam != 0;
+  Repaint(hwnd);
+}
+
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (message == WM_LBUTTONDBLCLK && (IsRadio(Kind(hwnd)) || Kind(hwnd) == BS_OWNERDRAW)) {
-        NotifyParentCommand(hwnd, BN_DOUBLECLICKED);
-        return 0;
-      }
-      MouseDown(hwnd);
-      return 0;
+    case WM_LBUTTONDBLCLK: ButtonPressed(hwnd, message); return 0;
     case WM_MOUSEMOVE: MouseMove(hwnd, lParam); return 0;
     case WM_LBUTTONUP:
       if (States().Of(hwnd).tracking) Release(hwnd, true);
@@ -242,41 +278,15 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_SPACE) Release(hwnd, true);
       return 0;
     case WM_KILLFOCUS:
-      States().Of(hwnd).focus = false;
-      if (States().Of(hwnd).pushed) Release(hwnd, false);
-      Repaint(hwnd);
-      return 0;
-    case WM_SETFOCUS:
-      States().Of(hwnd).focus = true;
-      DialogControlFocused(GetParent(hwnd), hwnd);
-      Repaint(hwnd);
-      return 0;
+    case WM_SETFOCUS: FocusChanged(hwnd, message == WM_SETFOCUS); return 0;
     case WM_CANCELMODE:
       if (States().Of(hwnd).tracking) Release(hwnd, false);
       return 0;
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case BM_GETCHECK: return States().Of(hwnd).check;
-    case BM_SETCHECK: {
-      const DWORD kind = Kind(hwnd);
-      if (!IsCheck(kind) && !IsRadio(kind)) return 0;
-      const int max = (kind == BS_3STATE || kind == BS_AUTO3STATE) ? 2 : 1;
-      const int check = std::min(static_cast<int>(wParam), max);
-      if (States().Of(hwnd).check != check) {
-        States().Of(hwnd).check = check;
-        Repaint(hwnd);
-      }
-      return 0;
-    }
-    case BM_GETSTATE: {
-      const ButtonState& s = States().Of(hwnd);
-      return s.check | (s.pushed ? BST_PUSHED : 0) | (s.focus ? BST_FOCUS : 0);
-    }
-    case BM_SETSTATE:
-      if (States().Of(hwnd).pushed != (wParam != 0)) {
-        States().Of(hwnd).pushed = wParam != 0;
-        Repaint(hwnd);
-      }
-      return 0;
+    case BM_SETCHECK: SetCheck(hwnd, wParam); return 0;
+    case BM_GETSTATE: return GetState(hwnd);
+    case BM_SETSTATE: SetState(hwnd, wParam); return 0;
     case BM_SETSTYLE: return SetStyle(hwnd, wParam, lParam);
     case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_SETTEXT: {
