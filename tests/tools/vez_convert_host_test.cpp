@@ -36,23 +36,7 @@ class VezConvertBesideHost : public ::testing::Test {
 TEST_F(VezConvertBesideHost, SameOptionsGiveTheSameFile) {
   // A fixture with a composite, an empty glyph and a kerning pair, and a
   // real font when one is installed.
-  SampleFontSpec spec;
-  for (int g = 0; g < 5; ++g) {
-    SampleGlyph glyph;
-    if (g != 4) glyph.contours = {Square(static_cast<std::int16_t>(10 * g), 0, 100)};
-    if (g > 0) glyph.unicodes = {static_cast<std::uint16_t>(0x40 + g)};
-    spec.glyphs.push_back(glyph);
-  }
-  spec.kernPairs = {{1, 2, -120}};
-  FontBuilder builder = SampleFont(spec);
-  std::vector<Bytes> glyphs;
-  for (int g = 0; g < 5; ++g)
-    glyphs.push_back(g == 4 ? Bytes{} : SimpleGlyph({Square(static_cast<std::int16_t>(10 * g), 0, 100)}));
-  glyphs[3] = CompositeGlyph({{.glyphIndex = 1}, {.glyphIndex = 2, .arg1 = 200}}, 10, 0, 320, 100);
-  GlyfLoca gl = BuildGlyfLoca(glyphs);
-  builder.Replace("glyf", gl.glyf);
-  builder.Replace("loca", gl.loca);
-  WriteFont(Path("fixture.ttf"), builder);
+  WriteFont(Path("fixture.ttf"), CompositeFont({{1, 2, -120}}));
   std::vector<std::string> fonts = {Path("fixture.ttf")};
   for (const char* installed : {"/usr/share/fonts/truetype/ttf-bitstream-vera/Vera.ttf",
                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {

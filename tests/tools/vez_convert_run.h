@@ -51,14 +51,37 @@ inline std::vector<std::string> DirectoryNames(const std::string& dir) {
 
 // A small font: `count` squares, glyph g (from 1) mapped to U+0040 + g.
 inline FontBuilder SquareFont(std::size_t count) {
-  SampleFontSpec spec;
+  SampleFontSpec recipe;
   for (std::size_t g = 0; g < count; ++g) {
     SampleGlyph glyph{.contours = {Square(static_cast<std::int16_t>(10 * g), 0, 100)}};
     if (g > 0) glyph.unicodes = {static_cast<std::uint16_t>(0x40 + g)};
-    spec.glyphs.push_back(glyph);
+    recipe.glyphs.push_back(glyph);
   }
-  spec.kernPairs = {{1, 2, -100}};
-  return SampleFont(spec);
+  recipe.kernPairs = {{1, 2, -100}};
+  return SampleFont(recipe);
+}
+
+// Five glyphs: squares 0 to 2, glyph 3 a composite of glyphs 1 and 2,
+// glyph 4 empty; glyph g (from 1) mapped to U+0040 + g.
+inline FontBuilder CompositeFont(std::vector<KernPairSpec> kernPairs = {}) {
+  constexpr int kGlyphs = 5, kComposite = 3, kEmpty = 4;
+  SampleFontSpec recipe;
+  for (int g = 0; g < kGlyphs; ++g) {
+    SampleGlyph glyph;
+    if (g != kEmpty) glyph.contours = {Square(static_cast<std::int16_t>(10 * g), 0, 100)};
+    if (g > 0) glyph.unicodes = {static_cast<std::uint16_t>(0x40 + g)};
+    recipe.glyphs.push_back(glyph);
+  }
+  recipe.kernPairs = std::move(kernPairs);
+  FontBuilder builder = SampleFont(recipe);
+  std::vector<Bytes> glyphs;
+  for (int g = 0; g < kGlyphs; ++g)
+    glyphs.push_back(g == kEmpty ? Bytes{} : SimpleGlyph({Square(static_cast<std::int16_t>(10 * g), 0, 100)}));
+  glyphs[kComposite] = CompositeGlyph({{.glyphIndex = 1}, {.glyphIndex = 2, .arg1 = 200}}, 10, 0, 320, 100);
+  GlyfLoca gl = BuildGlyfLoca(glyphs);
+  builder.Replace("glyf", gl.glyf);
+  builder.Replace("loca", gl.loca);
+  return builder;
 }
 
 inline void WriteFont(const std::string& path, const FontBuilder& font) { WriteWholeFile(path, font.Build()); }

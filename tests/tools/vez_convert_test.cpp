@@ -142,21 +142,7 @@ TEST_F(VezConvertProgram, SeveralFontsIntoADirectoryInTheirOrder) {
 
 TEST_F(VezConvertProgram, OptionsReachTheConversion) {
   // Glyph 3 is a composite of glyphs 1 and 2; glyph 4 is empty and mapped.
-  SampleFontSpec spec;
-  for (int g = 0; g < 5; ++g) {
-    SampleGlyph glyph;
-    if (g != 4) glyph.contours = {Square(static_cast<std::int16_t>(10 * g), 0, 100)};
-    if (g > 0) glyph.unicodes = {static_cast<std::uint16_t>(0x40 + g)};
-    spec.glyphs.push_back(glyph);
-  }
-  FontBuilder builder = SampleFont(spec);
-  std::vector<Bytes> glyphs;
-  for (int g = 0; g < 5; ++g) glyphs.push_back(g == 4 ? Bytes{} : SimpleGlyph({Square(static_cast<std::int16_t>(10 * g), 0, 100)}));
-  glyphs[3] = CompositeGlyph({{.glyphIndex = 1}, {.glyphIndex = 2, .arg1 = 200}}, 10, 0, 320, 100);
-  GlyfLoca gl = BuildGlyfLoca(glyphs);
-  builder.Replace("glyf", gl.glyf);
-  builder.Replace("loca", gl.loca);
-  const std::string font = Font("composite.ttf", builder);
+  const std::string font = Font("composite.ttf", CompositeFont());
 
   struct Case {
     std::vector<std::string> options;
@@ -180,17 +166,17 @@ TEST_F(VezConvertProgram, OptionsReachTheConversion) {
 TEST_F(VezConvertProgram, SelectedBlocksDecideASubset) {
   // 700 named glyphs: 1 to 256 Cyrillic, 257 to 500 Latin Extended-A and
   // -B, the rest unmapped.
-  SampleFontSpec spec;
+  SampleFontSpec recipe;
   PostFields post{.formatType = 0x00020000};
   for (int g = 0; g < 700; ++g) {
     SampleGlyph glyph{.contours = {Square(0, 0, 100)}};
     if (g >= 1 && g <= 256) glyph.unicodes = {static_cast<std::uint16_t>(0x0400 + g - 1)};
     if (g >= 257 && g <= 500) glyph.unicodes = {static_cast<std::uint16_t>(0x0100 + g - 257)};
-    spec.glyphs.push_back(glyph);
+    recipe.glyphs.push_back(glyph);
     post.glyphNameIndex.push_back(static_cast<std::uint16_t>(258 + g));
     post.names.push_back("g" + std::to_string(g));
   }
-  FontBuilder builder = SampleFont(spec);
+  FontBuilder builder = SampleFont(recipe);
   builder.Replace("post", PostTable(post));
   const std::string font = Font("big.ttf", builder);
   struct Case {
