@@ -31,15 +31,15 @@ struct FixtureGlyph {
 // The post table is format 2 when any glyph has a name (a glyph without one
 // gets the reserved index 0xFFFF), else format 3.
 inline FontBuilder CharMapFont(const std::vector<FixtureGlyph>& glyphs) {
-  SampleFontSpec spec;
-  spec.glyphs.push_back({.contours = {Square(0, 0, 100)}});
+  SampleFontSpec recipe;
+  recipe.glyphs.push_back({.contours = {Square(0, 0, 100)}});
   PostFields post{.formatType = 0x00020000};
   post.glyphNameIndex.push_back(0);  // .notdef
   bool named = false;
   for (const FixtureGlyph& g : glyphs) {
     SampleGlyph sample{.unicodes = g.unicodes, .advanceWidth = g.advanceWidth};
     if (!g.empty) sample.contours = {Square(10, 10, 200)};
-    spec.glyphs.push_back(sample);
+    recipe.glyphs.push_back(sample);
     if (g.name) {
       named = true;
       post.glyphNameIndex.push_back(static_cast<std::uint16_t>(258 + post.names.size()));
@@ -48,7 +48,7 @@ inline FontBuilder CharMapFont(const std::vector<FixtureGlyph>& glyphs) {
       post.glyphNameIndex.push_back(0xFFFF);
     }
   }
-  FontBuilder font = SampleFont(spec);
+  FontBuilder font = SampleFont(recipe);
   if (named) font.Replace("post", PostTable(post));
   return font;
 }

@@ -86,13 +86,13 @@ inline Bytes TableBytes(const FontBuilder& b, std::string_view tag) {
 // A font of `count` square glyphs (glyph 0 included), U+0041 onwards
 // mapped to glyphs 1 onwards.
 inline SampleFontSpec SquareGlyphs(std::size_t count) {
-  SampleFontSpec spec;
+  SampleFontSpec recipe;
   for (std::size_t g = 0; g < count; ++g) {
     SampleGlyph glyph{.contours = {Square(static_cast<std::int16_t>(10 * g), 0, 100)}};
     if (g > 0) glyph.unicodes = {static_cast<std::uint16_t>(0x40 + g)};
-    spec.glyphs.push_back(glyph);
+    recipe.glyphs.push_back(glyph);
   }
-  return spec;
+  return recipe;
 }
 
 }  // namespace vez::test

@@ -178,11 +178,11 @@ TEST_F(ConvertFontTest, WithoutGlyfStopsWithoutACode) {
 class LocaFormatTest : public ConversionTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LocaFormatTest, LocationsFollowTheHeadFormat) {
-  SampleFontSpec spec = SquareGlyphs(4);
-  spec.glyphs[1].contours.clear();  // empty: equal offsets
-  spec.glyphs[3].contours.push_back(Square(300, 300, 50));
-  spec.longLoca = GetParam();
-  auto font = OpenFontFile(SampleFont(spec).Build());
+  SampleFontSpec recipe = SquareGlyphs(4);
+  recipe.glyphs[1].contours.clear();  // empty: equal offsets
+  recipe.glyphs[3].contours.push_back(Square(300, 300, 50));
+  recipe.longLoca = GetParam();
+  auto font = OpenFontFile(SampleFont(recipe).Build());
   ASSERT_TRUE(font->ConvertFont());
 
   const auto square = static_cast<std::int32_t>(SimpleGlyph({Square(0, 0, 100)}).size());
@@ -274,10 +274,10 @@ class SubsetTriggerTest : public ConversionTest,
 
 TEST_P(SubsetTriggerTest, AsksOnlyForLargeUnicodeFonts) {
   const auto [glyphs, encoding, asks] = GetParam();
-  SampleFontSpec spec;
+  SampleFontSpec recipe;
   for (std::uint16_t g = 0; g < glyphs; ++g)
-    spec.glyphs.push_back({.unicodes = {static_cast<std::uint16_t>(0xF020 + g)}});
-  FontBuilder b = SampleFont(spec);
+    recipe.glyphs.push_back({.unicodes = {static_cast<std::uint16_t>(0xF020 + g)}});
+  FontBuilder b = SampleFont(recipe);
   std::map<std::uint16_t, std::uint16_t> cmap;
   for (std::uint16_t g = 0; g < glyphs; ++g) cmap[static_cast<std::uint16_t>(0xF020 + g)] = g;
   b.Replace("cmap", CmapTable({{3, encoding, CmapFormat4(cmap)}}));
@@ -291,9 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Glyphs, SubsetTriggerTest,
                                            std::make_tuple(639, 1, false), std::make_tuple(700, 0, false)));
 
 TEST_F(ConvertFontTest, KerningPairsAreLoaded) {
-  SampleFontSpec spec = SquareGlyphs(3);
-  spec.kernPairs = {{1, 2, -80}, {2, 1, 40}};
-  auto font = OpenFontFile(SampleFont(spec).Build());
+  SampleFontSpec recipe = SquareGlyphs(3);
+  recipe.kernPairs = {{1, 2, -80}, {2, 1, 40}};
+  auto font = OpenFontFile(SampleFont(recipe).Build());
   ASSERT_TRUE(font->ConvertFont());
   ASSERT_EQ(font->KernPairCount, 2);
   EXPECT_EQ(font->KernPairs[0].left, 1);

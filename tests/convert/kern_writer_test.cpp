@@ -27,9 +27,9 @@ class KernWriter : public WriterTest {
  protected:
   // 60 glyphs; codes 65 for glyph 36 and 86 for glyph 55; glyph 40 has no code.
   void ConvertWithPairs(const std::vector<KernPairSpec>& pairs) {
-    SampleFontSpec spec = UnmappedGlyphs(60);
-    spec.kernPairs = pairs;
-    Convert(spec);
+    SampleFontSpec recipe = UnmappedGlyphs(60);
+    recipe.kernPairs = pairs;
+    Convert(recipe);
     SetCode(65, 0x41, 36);
     SetCode(86, 0x56, 55);
   }

@@ -28,9 +28,9 @@ TEST_F(TrueTypeFileTest, CreationTakesTranslateMacAndPasteComposites) {
 }
 
 TEST_F(TrueTypeFileTest, DoneReleasesTheStateAndClosesTheStatusWindow) {
-  SampleFontSpec spec = SquareGlyphs(3);
-  spec.kernPairs = {{1, 2, -5}};
-  auto font = OpenFontFile(SampleFont(spec).Build());
+  SampleFontSpec recipe = SquareGlyphs(3);
+  recipe.kernPairs = {{1, 2, -5}};
+  auto font = OpenFontFile(SampleFont(recipe).Build());
   ASSERT_TRUE(font->ConvertFont());
   font->Done();
   EXPECT_EQ(status.closes, 1);
@@ -58,9 +58,9 @@ class CountingFile : public TTrueTypeFile {
 };
 
 TEST_F(TrueTypeFileTest, AReplacedOperationRunsInsteadOfTheLayers) {
-  SampleFontSpec spec = SquareGlyphs(3);
-  spec.glyphs[1].contours.clear();
-  auto font = OpenFontFile<CountingFile>(SampleFont(spec).Build());
+  SampleFontSpec recipe = SquareGlyphs(3);
+  recipe.glyphs[1].contours.clear();
+  auto font = OpenFontFile<CountingFile>(SampleFont(recipe).Build());
   ASSERT_TRUE(font->ConvertFont());
   // The empty glyph is not handed to the operation; the others get their
   // own bytes (one contour each).

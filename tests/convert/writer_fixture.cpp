@@ -82,14 +82,14 @@ std::vector<std::uint16_t> Tags(const std::vector<NativeRecord>& records) {
 }
 
 SampleFontSpec UnmappedGlyphs(std::size_t count, const std::vector<std::size_t>& empty) {
-  SampleFontSpec spec;
+  SampleFontSpec recipe;
   for (std::size_t g = 0; g < count; ++g) {
     SampleGlyph glyph{.advanceWidth = static_cast<std::uint16_t>(500 + g)};
     if (std::find(empty.begin(), empty.end(), g) == empty.end())
       glyph.contours = {Square(static_cast<std::int16_t>(10 * g), 0, 100)};
-    spec.glyphs.push_back(glyph);
+    recipe.glyphs.push_back(glyph);
   }
-  return spec;
+  return recipe;
 }
 
 void WriterTest::SetUp() {

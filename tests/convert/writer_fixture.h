@@ -79,7 +79,7 @@ class WriterTest : public ::testing::Test {
   // Opens and converts the font, then empties the code space so that the
   // test decides every code.
   void Convert(const FontBuilder& font);
-  void Convert(const SampleFontSpec& spec) { Convert(SampleFont(spec)); }
+  void Convert(const SampleFontSpec& recipe) { Convert(SampleFont(recipe)); }
 
   // Code x holds glyph g with Unicode value u.
   void SetCode(std::uint16_t x, std::uint16_t u, std::uint16_t g);

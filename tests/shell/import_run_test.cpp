@@ -70,12 +70,12 @@ class LabelReader : public EventSource {
 
 // Six square glyphs for A to F, names, metrics and a kerning pair.
 FontBuilder GoodFont() {
-  test::SampleFontSpec spec;
+  test::SampleFontSpec recipe;
   for (int g = 0; g < 6; ++g)
-    spec.glyphs.push_back({.contours = {test::Square(static_cast<std::int16_t>(g * 10), 0, 200)},
+    recipe.glyphs.push_back({.contours = {test::Square(static_cast<std::int16_t>(g * 10), 0, 200)},
                            .unicodes = {static_cast<std::uint16_t>(0x41 + g)}});
-  spec.kernPairs = {{1, 2, -100}};
-  return test::SampleFont(spec);
+  recipe.kernPairs = {{1, 2, -100}};
+  return test::SampleFont(recipe);
 }
 
 struct Outcome {

@@ -33,16 +33,16 @@ class FreeTypeFace {
 };
 
 TEST(FontBuilder, SampleFontReadsBackInFreeType) {
-  SampleFontSpec spec;
-  spec.glyphs = {
+  SampleFontSpec recipe;
+  recipe.glyphs = {
       {{Square(0, 0, 100)}, {}, 500},
       {{Square(10, 0, 300), {{50, 50}, {50, 250, false}, {250, 250}, {250, 50, false}}}, {u'A'}, 600},
       {{}, {u' '}, 250},
       {{{{0, 0}, {1000, 0}, {1000, 1000}}}, {u'B', u'b'}, 1200},
   };
-  spec.kernPairs = {{1, 3, -80}};
-  spec.longLoca = true;
-  FreeTypeFace ft(SampleFont(spec).Build());
+  recipe.kernPairs = {{1, 3, -80}};
+  recipe.longLoca = true;
+  FreeTypeFace ft(SampleFont(recipe).Build());
   ASSERT_EQ(ft.error(), 0);
   FT_Face face = ft.face();
   EXPECT_EQ(face->num_glyphs, 4);
@@ -72,9 +72,9 @@ TEST(FontBuilder, SampleFontReadsBackInFreeType) {
 }
 
 TEST(FontBuilder, CompositeGlyphReadsBackInFreeType) {
-  SampleFontSpec spec;
-  spec.glyphs = {{{Square(0, 0, 100)}, {}, 500}, {{Square(0, 0, 200)}, {u'A'}, 500}};
-  FontBuilder b = SampleFont(spec);
+  SampleFontSpec recipe;
+  recipe.glyphs = {{{Square(0, 0, 100)}, {}, 500}, {{Square(0, 0, 200)}, {u'A'}, 500}};
+  FontBuilder b = SampleFont(recipe);
   // Replace the glyph data by glyph 0, glyph 1 and a composite of glyph 1 moved by (300, 40).
   std::vector<Bytes> glyphs = {SimpleGlyph({Square(0, 0, 100)}), SimpleGlyph({Square(0, 0, 200)}),
                                CompositeGlyph({{.glyphIndex = 1, .arg1 = 300, .arg2 = 40}}, 300, 40, 500, 240)};

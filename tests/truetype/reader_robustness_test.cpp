@@ -10,10 +10,10 @@ namespace vez::test {
 namespace {
 
 Bytes SeedFont() {
-  SampleFontSpec spec;
-  spec.glyphs = {{{Square(0, 0, 100)}, {}, 500}, {{Square(10, 0, 300)}, {u'A'}, 600}, {{}, {u' '}, 250}};
-  spec.kernPairs = {{1, 2, -40}};
-  FontBuilder b = SampleFont(spec);
+  SampleFontSpec recipe;
+  recipe.glyphs = {{{Square(0, 0, 100)}, {}, 500}, {{Square(10, 0, 300)}, {u'A'}, 600}, {{}, {u' '}, 250}};
+  recipe.kernPairs = {{1, 2, -40}};
+  FontBuilder b = SampleFont(recipe);
   b.Replace("name", NameTable({MacName(1, "Seed"), WinName(1, u"Seed"), WinName(4, u"Seed Regular"),
                                MacName(2, "Regular", 1)}));
   b.Replace("OS/2", Os2Table({.version = 1}));
