@@ -114,6 +114,19 @@ HWND AbandonCreation(HWND hwnd, bool nc_created) {
   return 0;
 }
 
+// A new window hears its client size and position once; false when it was
+// destroyed on hearing the size.
+bool SendFirstSizeAndMove(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
+  Window* made = FindWindowRecord(hwnd);
+  if (!made) return false;
+  RECT area = ClientAreaOf(*made);
+  SendMessage(hwnd, WM_MOVE, 0, MAKELONG(made->rect.left + area.left, made->rect.top + area.top));
+  return true;
+}
+
 }  // namespace
 
 HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_name, DWORD style,
@@ -167,13 +180,7 @@ HWND CreateWindowEx(DWORD ex_style, const char* class_name, const char* window_n
   if (SendMessage(hwnd, WM_CREATE, 0, cs_param) == -1 || !IsLocalWindow(hwnd)) {
     return AbandonCreation(hwnd, true);
   }
-  RECT client;
-  GetClientRect(hwnd, &client);
-  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
-  Window* made = FindWindowRecord(hwnd);
-  if (!made) return 0;
-  RECT area = ClientAreaOf(*made);
-  SendMessage(hwnd, WM_MOVE, 0, MAKELONG(made->rect.left + area.left, made->rect.top + area.top));
+  if (!SendFirstSizeAndMove(hwnd)) return 0;
   NotifyParent(hwnd, WM_CREATE);
   if (!IsLocalWindow(hwnd)) return 0;
   if (style & WS_VISIBLE) ShowWindow(hwnd, child ? SW_SHOWNA : SW_SHOW);
