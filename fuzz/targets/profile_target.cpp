@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,17 +73,6 @@ void ReadSettings(const std::string& path) {
   }
 }
 
-// FIXME: a file whose last line has no line break and ends in two carriage
-// returns ("k=v\r\r") keeps one of them in the value; a write adds the line
-// break, the pair becomes a CR LF, and the value loses its carriage return
-// (IniDocument, ini_document.cpp). Tolerated here so the fuzzer can go on;
-// tests/regress/data/profile/value-ending-in-cr shows it.
-bool SameValueAfterWrite(const std::optional<std::string>& after, const std::optional<std::string>& before) {
-  if (after == before) return true;
-  return after && before && !before->empty() && before->back() == '\r' &&
-         *after == before->substr(0, before->size() - 1);
-}
-
 // The write of the import's directory, checked against the document read
 // before it.
 void WriteDirectory(const std::string& path, const std::string& text, const std::string& directory) {
@@ -102,11 +90,10 @@ void WriteDirectory(const std::string& path, const std::string& text, const std:
   FuzzCheck(after.Keys(kImportSection) == keys, "a write keeps the section's keys in their order");
   for (const std::string& key : before.Keys(kImportSection)) {
     if (SameNameIgnoringCase(key, kWrittenKey)) continue;
-    FuzzCheck(SameValueAfterWrite(after.Get(kImportSection, key), before.Get(kImportSection, key)),
-              "a write keeps the other values");
+    FuzzCheck(after.Get(kImportSection, key) == before.Get(kImportSection, key), "a write keeps the other values");
   }
   FuzzCheck(after.Keys(kPrefSection) == before.Keys(kPrefSection), "a write keeps the other sections");
-  FuzzCheck(SameValueAfterWrite(after.Get(kPrefSection, "UserLevel"), before.Get(kPrefSection, "UserLevel")),
+  FuzzCheck(after.Get(kPrefSection, "UserLevel") == before.Get(kPrefSection, "UserLevel"),
             "a write keeps the other sections' values");
 }
 
@@ -115,7 +102,16 @@ void WriteDirectory(const std::string& path, const std::string& text, const std:
 void FuzzProfile(FuzzInput data) {
   const auto* bytes = reinterpret_cast<const char*>(data.data());
   const auto* zero = std::find(bytes, bytes + data.size(), '\0');
-  const std::string text(bytes, zero);
+  std::string text(bytes, zero);
+  // FIXME: a last line without a line break that ends in a carriage return
+  // keeps it ("[TrueTypeImport\r\r" is a section named "TrueTypeImport\r",
+  // "k=v\r\r" a value "v\r"); a write adds the line break, the carriage
+  // return and the break read as one CR LF, and the line means something
+  // else: a section or value changes, or the written key does not read back
+  // (IniDocument, platform/kernel/ini_document.cpp). Such files are ended
+  // here so the fuzzer can go on; with the fix, take this out and the kept
+  // inputs value-ending-in-cr and section-ending-in-cr check it.
+  if (!text.empty() && text.back() == '\r') text += '\n';
   const std::string rest = zero == bytes + data.size() ? std::string("/usr/share/fonts")
                                                        : std::string(zero + 1, bytes + data.size());
   const std::string directory(rest.c_str());  // as a zero-terminated text
