@@ -118,7 +118,9 @@ void TTrueTypeFile::AssignCodes() {
   for (TBlockNode* node = GlyphStore.head; node != nullptr; node = node->next) {
     if (node->key == 0) continue;
     // Empty glyphs survive only as spaces.
-    if (ImportOptions.SkipEmpty != 0 && node->data == nullptr && !HoldsASpace(CodesOf(node))) {
+    // A waiting outline is one (deferred_outlines.cpp).
+    if (ImportOptions.SkipEmpty != 0 && node->data == nullptr && !node->PayloadPending() &&
+        !HoldsASpace(CodesOf(node))) {
       node->flags |= nfExcluded;
       continue;
     }

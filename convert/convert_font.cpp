@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "convert/status_texts.h"
 #include "convert/true_type_file.h"
@@ -33,6 +34,23 @@ class GraphScope {
 
  private:
   TComponentGraph& graph_;
+};
+
+// Outlines may wait only within the passes, where the font object can give
+// the glyphs' bytes again.
+class DeferralScope {
+ public:
+  DeferralScope(bool& flag, std::vector<bool>& codes) : flag_(flag), codes_(codes) {
+    flag_ = true;
+    codes_.clear();
+  }
+  ~DeferralScope() { flag_ = false; }
+  DeferralScope(const DeferralScope&) = delete;
+  DeferralScope& operator=(const DeferralScope&) = delete;
+
+ private:
+  bool& flag_;
+  std::vector<bool>& codes_;
 };
 
 }  // namespace
@@ -142,6 +160,7 @@ bool TTrueTypeFile::ConvertFont() {
 
   // 13 and 14. Pass 1: every glyph in index order.
   SetStatusText(StatusField::Line2, kStatusConvertingOutlines);
+  DeferralScope deferral(defer_outlines_, glyph_has_code_);
   for (std::uint32_t g = 0; g < NumGlyphs; ++g) {
     if (!RunGlyphOperation(static_cast<std::int16_t>(g), kOpParseGlyph)) return false;
     if (MustStop()) return false;
@@ -152,6 +171,7 @@ bool TTrueTypeFile::ConvertFont() {
   if (HasUnicodeCmap) ReserveCodes();
   AssignCodes();
   if (MustStop()) return false;
+  NoteGlyphsWithCodes();
 
   // 16 and 17. Pass 2: composites after the glyphs they use.
   ComponentGraph.Sort();
@@ -162,6 +182,8 @@ bool TTrueTypeFile::ConvertFont() {
     if (!RunGlyphOperation(g, kOpConvertComposite)) return false;
     if (MustStop()) return false;
   }
+  // What waits and may be written is built now; the rest never is.
+  BuildReachableOutlines();
   // 18. The graph goes with the scope.
   return true;
 }

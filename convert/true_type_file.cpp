@@ -17,6 +17,8 @@ void TTrueTypeFile::Clear() {
   PasteComposites = ImportOptions.PasteComposites != 0;
   glyf_from_file_.clear();
   glyf_from_file_read_ = false;
+  defer_outlines_ = false;
+  glyph_has_code_.clear();
   AutoCodeCursor = kAutoCodeStart;
   MacGlyphArray.reset();
   SubsetTable.reset();
@@ -38,6 +40,8 @@ void TTrueTypeFile::ReleaseConversionState() {
   glyf_from_file_.clear();
   glyf_from_file_.shrink_to_fit();
   glyf_from_file_read_ = false;
+  glyph_has_code_.clear();
+  glyph_has_code_.shrink_to_fit();
   NameByUnicode.clear();
   NameByUnicode.shrink_to_fit();
   StandardEncoding.clear();

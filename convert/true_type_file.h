@@ -121,6 +121,22 @@ class TTrueTypeFile : public TGlyphLayer {
   bool ShowFamilyName();
   bool BuildLocations();
   void ReleaseConversionState();
+  // Deferred outlines (deferred_outlines.cpp): a glyph that cannot reach
+  // the file keeps its nodes unbuilt until a composite copies it.
+  bool MayDeferOutline(const TBlockNode& node) const override;
+  const std::uint8_t* GlyphDataAgain(std::int16_t g) override;
+  // Before codes are assigned: will the subset surely leave the glyph out
+  // or without a code?
+  bool PredictedOutOfFile(const TBlockNode& node) const;
+  // After: may the writer write the glyph? (Any glyph it writes is one.)
+  bool WriterMayReach(const TBlockNode& node) const;
+  // The codes are final: which glyphs hold one.
+  void NoteGlyphsWithCodes();
+  // Builds every waiting outline the writer may write.
+  void BuildReachableOutlines();
+  bool defer_outlines_ = false;       // within pass 1 and pass 2
+  std::vector<bool> glyph_has_code_;  // by glyph index; empty until codes are final
+
   // The bytes of a glyf table left in the file (too long to load), read once
   // as far as the file holds them.
   std::span<const std::uint8_t> GlyfFromFile(int glyf);

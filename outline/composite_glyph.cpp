@@ -110,9 +110,27 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   // A component without a node leaves the composite with its placeholder.
   if (!decompose && !ScanForDecomposition(glyph, decompose)) return true;
 
+  if (decompose && MayDeferOutline(*node)) {
+    // The merged outline may wait when it surely fits; what it will be made
+    // of is fixed by now (the components come earlier in the order).
+    const std::uint64_t bound = DecomposedBound(glyph);
+    if (bound > 0 && bound <= TGlyphStore::kMaxPayload && pending_store_.buffer() != nullptr) {
+      node->flags &= kDecomposedMask;
+      node->data.reset();
+      node->size = 0;
+      node->pendingBound = static_cast<std::uint32_t>(bound);
+      GlyphStore.current = node;
+      ++CompositesDone;
+      SetStatusText(StatusField::CountComposites, std::to_string(CompositesDone));
+      return true;
+    }
+  }
+
+  node->pendingBound = 0;
+  if (decompose) BuildPendingComponents(glyph);
   GlyphStore.ResetBuffer();
   std::uint8_t refCount = 0;
-  AssembleComposite(glyph, decompose, refCount);
+  AssembleComposite(GlyphStore, glyph, decompose, refCount);
   if (decompose) {
     node->flags &= kDecomposedMask;
     if (GlyphStore.used == 0) {
@@ -145,7 +163,7 @@ bool TGlyphLayer::ScanForDecomposition(std::span<const std::uint8_t> glyph, bool
   return true;
 }
 
-void TGlyphLayer::AssembleComposite(std::span<const std::uint8_t> glyph, bool decompose,
+void TGlyphLayer::AssembleComposite(TGlyphStore& out, std::span<const std::uint8_t> glyph, bool decompose,
                                     std::uint8_t& refCount) {
   GlyphCursor in(glyph, kGlyphHeaderSize);
   std::uint16_t flags = 0;
@@ -183,8 +201,8 @@ void TGlyphLayer::AssembleComposite(std::span<const std::uint8_t> glyph, bool de
     if (!read) return;
     if (comp == nullptr) continue;
     if (decompose) {
-      bool copied = TransformBytes(flags) == 0 ? CopyTranslated(comp, arg1, arg2)
-                                               : CopyTransformed(comp, arg1, arg2, a, d, b, c);
+      bool copied = TransformBytes(flags) == 0 ? CopyTranslated(out, comp, arg1, arg2)
+                                               : CopyTransformed(out, comp, arg1, arg2, a, d, b, c);
       if (!copied) return;  // the buffer is full
     } else if (TransformBytes(flags) == 0 && refCount < kMaxComponentRefs) {
       TComponentRef ref;
@@ -193,26 +211,26 @@ void TGlyphLayer::AssembleComposite(std::span<const std::uint8_t> glyph, bool de
       ref.glyph = static_cast<std::int16_t>(component);
       std::uint8_t bytes[kComponentRefSize];
       EncodeComponentRef(ref, bytes);
-      if (!GlyphStore.PutBytes(bytes, kComponentRefSize)) return;
+      if (!out.PutBytes(bytes, kComponentRefSize)) return;
       ++refCount;
     }
   } while ((flags & kMoreComponents) != 0);
 }
 
-bool TGlyphLayer::CopyTranslated(TBlockNode* comp, std::int16_t arg1, std::int16_t arg2) {
+bool TGlyphLayer::CopyTranslated(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2) {
   // The offsets are rounded to host units before they are added.
   std::int16_t dx = ScaleCoord(arg1);
   std::int16_t dy = ScaleCoord(arg2);
   return ForEachComponentNode(GlyphStore, comp, [&](TOutlineNode n) {
-    return PutNode(GlyphStore, Add16(n.x, dx), Add16(n.y, dy), n.type);
+    return PutNode(out, Add16(n.x, dx), Add16(n.y, dy), n.type);
   });
 }
 
-bool TGlyphLayer::CopyTransformed(TBlockNode* comp, std::int16_t arg1, std::int16_t arg2, float a,
-                                  float d, float b, float c) {
+bool TGlyphLayer::CopyTransformed(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2,
+                                  float a, float d, float b, float c) {
   return ForEachComponentNode(GlyphStore, comp, [&](TOutlineNode n) {
     TOutlineNode t = TransformNode(n, arg1, arg2, a, d, b, c, UnitDivisor);
-    return PutNode(GlyphStore, t.x, t.y, t.type);
+    return PutNode(out, t.x, t.y, t.type);
   });
 }
 

@@ -15,6 +15,8 @@ TGlyphLayer::~TGlyphLayer() { TGlyphLayer::Done(); }
 void TGlyphLayer::Clear() {
   TTrueTypeReader::Clear();
   GlyphStore.Init(TGlyphStore::kInitialCapacity);
+  pending_store_.Init(TGlyphStore::kInitialCapacity);
+  pending_parse_ = TGlyphParseState{};
   ComponentGraph.Init();
   UnitDivisor = 1.0f;
   PasteComposites = false;
@@ -27,6 +29,8 @@ void TGlyphLayer::Clear() {
 
 void TGlyphLayer::Done() {
   GlyphStore.Done();
+  pending_store_.Done();
+  pending_parse_ = TGlyphParseState{};
   ComponentGraph.Done();
   Parse = TGlyphParseState{};
   CurrentNode = nullptr;
@@ -92,11 +96,24 @@ bool TGlyphLayer::ParseSimpleGlyph(std::span<const std::uint8_t> glyph) {
     SetError(error != 0 ? error : std::int16_t{kErrGlyfData}, "");
     return false;
   }
+  // Checked and counted; the nodes may wait when they surely fit.
+  const std::uint32_t bound = SimpleOutlineBound(Parse);
+  if (bound <= TGlyphStore::kMaxPayload && GlyphStore.buffer() != nullptr && pending_store_.buffer() != nullptr &&
+      MayDeferOutline(*CurrentNode)) {
+    CurrentNode->pendingBound = bound;
+    Parse.Forget();
+    return true;
+  }
+  CurrentNode->pendingBound = 0;
   AccumulatePoints(Parse);
   walker_.Convert(GlyphStore, Parse, UnitDivisor);
   GlyphStore.StoreBuffer(CurrentNode);
   Parse.Forget();
   return true;
 }
+
+bool TGlyphLayer::MayDeferOutline(const TBlockNode&) const { return false; }
+
+const std::uint8_t* TGlyphLayer::GlyphDataAgain(std::int16_t) { return nullptr; }
 
 }  // namespace vez

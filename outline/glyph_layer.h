@@ -19,6 +19,17 @@
 //   written as a reference, so its composite is decomposed instead.
 // - The caller of the operations passes a pointer to exactly the glyph's
 //   bytes (GlyphLocations' length of them); they are never written to.
+// - Optionally, outlines that need not be built at once: MayDeferOutline
+//   says which glyphs may wait (none by default) and GlyphDataAgain gives
+//   their bytes again when one is built.
+//
+// A deferred outline: the glyph is read and checked as ever (its errors stop
+// the pass at that glyph), but its nodes are built only when something asks
+// for them (BuildPendingPayload): a composite that copies it, or the font
+// object for what it writes. The node says that a payload waits
+// (PayloadPending) and bounds its size; a glyph is deferred only when that
+// bound shows that building it later cannot overflow the assembly buffer,
+// so no error can be lost by waiting.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +70,12 @@ class TGlyphLayer : public TTrueTypeReader {
   // The host code of glyph g, 0 when it has none (character mapping).
   virtual std::uint16_t CodeOfGlyph(std::uint16_t g) const = 0;
 
+  // Builds the payload that waits on node, and first the waiting ones it is
+  // made of, exactly as it would have been built at once; nothing for a
+  // node without one. The store's current node and the component transform
+  // are left as they were.
+  void BuildPendingPayload(TBlockNode* node);
+
   TGlyphStore GlyphStore;
   float UnitDivisor = 1.0f;
   bool PasteComposites = false;   // decompose every composite
@@ -82,16 +99,40 @@ class TGlyphLayer : public TTrueTypeReader {
   // The glyph header in host order (the glyph's bytes are left as they are).
   static TGlyphHeader ReadGlyphHeader(std::span<const std::uint8_t> glyph);
 
+  // May the outline of this node's glyph wait until it is asked for? Only
+  // where GlyphDataAgain can give the glyph's bytes for as long as the node
+  // lives.
+  virtual bool MayDeferOutline(const TBlockNode& node) const;
+  // The bytes the glyph operation was given for glyph g; null when none.
+  virtual const std::uint8_t* GlyphDataAgain(std::int16_t g);
+
  private:
   bool ParseSimpleGlyph(std::span<const std::uint8_t> glyph);
   bool RegisterComposite(std::int16_t g, std::span<const std::uint8_t> glyph);
   bool ScanForDecomposition(std::span<const std::uint8_t> glyph, bool& decompose);
-  void AssembleComposite(std::span<const std::uint8_t> glyph, bool decompose, std::uint8_t& refCount);
-  bool CopyTranslated(TBlockNode* comp, std::int16_t arg1, std::int16_t arg2);
-  bool CopyTransformed(TBlockNode* comp, std::int16_t arg1, std::int16_t arg2, float a, float d,
-                       float b, float c);
+  void AssembleComposite(TGlyphStore& out, std::span<const std::uint8_t> glyph, bool decompose,
+                         std::uint8_t& refCount);
+  bool CopyTranslated(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2);
+  bool CopyTransformed(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2,
+                       float a, float d, float b, float c);
+
+  // Deferred outlines (pending_payload.cpp).
+  // The bound of a simple glyph's payload from its point count.
+  static std::uint32_t SimpleOutlineBound(const TGlyphParseState& glyph);
+  // The bound of a decomposed composite's payload from its components.
+  std::uint64_t DecomposedBound(std::span<const std::uint8_t> glyph) const;
+  // The first waiting node among a composite's components and the glyphs
+  // their references name; null when none waits.
+  TBlockNode* FirstPendingPart(std::span<const std::uint8_t> glyph) const;
+  // Builds what waits among the components of a composite about to be
+  // assembled.
+  void BuildPendingComponents(std::span<const std::uint8_t> glyph);
+  // Builds one waiting payload whose parts are all built.
+  void BuildOwnPayload(TBlockNode* node);
 
   TContourWalker walker_;
+  TGlyphStore pending_store_;         // assembles deferred outlines
+  TGlyphParseState pending_parse_;    // reads deferred simple glyphs
 };
 
 }  // namespace vez

@@ -70,9 +70,13 @@ TBlockNode* TBlockList::Append(std::int16_t key) {
 }
 
 TBlockNode* TBlockList::Find(std::int16_t key) {
-  auto slot = static_cast<std::uint16_t>(key);
-  current = slot < first_by_key_.size() ? first_by_key_[slot] : nullptr;
+  current = Peek(key);
   return current;
+}
+
+TBlockNode* TBlockList::Peek(std::int16_t key) const {
+  auto slot = static_cast<std::uint16_t>(key);
+  return slot < first_by_key_.size() ? first_by_key_[slot] : nullptr;
 }
 
 TBlockNode* TBlockList::FindOrAppend(std::int16_t key) {

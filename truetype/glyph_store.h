@@ -43,8 +43,12 @@ struct TBlockNode {
   std::unique_ptr<TGlyphInfo> info;      // created with the node
   std::uint16_t flags = 0;
   TBlockNode* next = nullptr;            // insertion order; null at the tail
+  // An outline whose building waits until something needs it (the glyph
+  // layer builds it): at most this many bytes. 0 = nothing waits.
+  std::uint32_t pendingBound = 0;
 
   bool HasPayload() const { return data != nullptr && size != 0; }
+  bool PayloadPending() const { return pendingBound != 0; }
 };
 
 class TBlockList {
@@ -66,6 +70,8 @@ class TBlockList {
   TBlockNode* Append(std::int16_t key);
   // The first node of key in list order, or null; current := the result.
   TBlockNode* Find(std::int16_t key);
+  // The first node of key, as Find gives it, leaving current alone.
+  TBlockNode* Peek(std::int16_t key) const;
   // Find, else Append; current ends on the returned node.
   TBlockNode* FindOrAppend(std::int16_t key);
   // The first node before stop whose name equals name, byte for byte.
@@ -88,6 +94,7 @@ class TGlyphStore : public TBlockList {
   static constexpr std::uint32_t kGrowthStep = 1024;
   static constexpr std::uint32_t kGrowthHeadroom = 1056;   // growth refused past 65535
   static constexpr std::uint32_t kMaxBlock = 65535;
+  static constexpr std::uint32_t kMaxPayload = 64512;      // the capacity the steps end at
 
   explicit TGlyphStore(std::uint16_t initialCapacity = kInitialCapacity);
   ~TGlyphStore() override;

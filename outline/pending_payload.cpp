@@ -1,0 +1,180 @@
+// Deferred outlines of TGlyphLayer: the bounds that allow a glyph's nodes to
+// wait, and the building of a waiting payload when it is asked for.
+//
+// A simple glyph waits after it was read and checked; a decomposed composite
+// waits after pass 2 decided what it becomes (its flags are final). Built
+// later, either comes out byte for byte as at once: the simple glyph from
+// its own bytes, the composite from components that are final by then (pass
+// 2 reaches them first). What a composite is made of is built first, with a
+// stack rather than recursion, since composites may nest deeply.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "outline/component_ref.h"
+#include "outline/glyph_cursor.h"
+#include "outline/glyph_layer.h"
+#include "outline/node_encoding.h"
+
+namespace vez {
+namespace {
+
+// The most bytes one point can add to a payload: a move or line (5 bytes)
+// per contour start and on-curve point, at most one curve (15 bytes) per
+// off-curve point, and a contour that begins between two off-curve points
+// adds its midpoint: 5 + 15 (k + 1) bytes for a contour of k points, which
+// 35 k covers.
+constexpr std::uint32_t kBytesPerPoint = 35;
+
+bool IsReferenceList(const TBlockNode* node) {
+  return (node->flags & nfComposite) != 0 && ReferenceCount(node->flags) > 0;
+}
+
+// Calls visit (flags, component) for each component record of a composite
+// that the assembly reads whole, in order, until visit returns false.
+template <class Visit>
+void ForEachComponentRecord(std::span<const std::uint8_t> glyph, Visit&& visit) {
+  GlyphCursor in(glyph, kGlyphHeaderSize);
+  std::uint16_t flags = 0;
+  do {
+    std::uint16_t component;
+    if (!in.Word(flags) || !in.Word(component)) return;
+    const std::size_t rest = ArgumentBytes(flags) + TransformBytes(flags);
+    if (!in.Has(rest)) return;
+    in.Skip(rest);
+    if (!visit(flags, static_cast<std::int16_t>(component))) return;
+  } while ((flags & kMoreComponents) != 0);
+}
+
+// Whole nodes of a built payload, or the bound of a waiting one.
+std::uint64_t NodeBytes(const TBlockNode* node) {
+  if (node->PayloadPending()) return node->pendingBound;
+  if (!node->HasPayload()) return 0;
+  return node->size / kNodeSize * kNodeSize;
+}
+
+}  // namespace
+
+std::uint32_t TGlyphLayer::SimpleOutlineBound(const TGlyphParseState& glyph) {
+  return glyph.PointCount * kBytesPerPoint;
+}
+
+std::uint64_t TGlyphLayer::DecomposedBound(std::span<const std::uint8_t> glyph) const {
+  // What the decomposition copies: each component's nodes, or for one kept
+  // as references, the nodes of the glyphs it refers to.
+  std::uint64_t bound = 0;
+  ForEachComponentRecord(glyph, [&](std::uint16_t, std::int16_t component) {
+    const TBlockNode* comp = GlyphStore.Peek(component);
+    if (comp == nullptr) return true;
+    if (!comp->HasPayload() || !IsReferenceList(comp)) {
+      bound += NodeBytes(comp);
+    } else {
+      for (std::size_t r = 0; r < comp->size / kComponentRefSize; ++r) {
+        const TBlockNode* part = GlyphStore.Peek(DecodeComponentRef(comp->data.get() + r * kComponentRefSize).glyph);
+        if (part != nullptr && !(part->HasPayload() && IsReferenceList(part))) bound += NodeBytes(part);
+      }
+    }
+    // Past the largest payload the answer is known: it cannot wait.
+    return bound <= TGlyphStore::kMaxPayload;
+  });
+  return bound;
+}
+
+TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph) const {
+  TBlockNode* found = nullptr;
+  ForEachComponentRecord(glyph, [&](std::uint16_t, std::int16_t component) {
+    TBlockNode* comp = GlyphStore.Peek(component);
+    if (comp == nullptr) return true;
+    if (comp->PayloadPending()) {
+      found = comp;
+      return false;
+    }
+    if (!comp->HasPayload() || !IsReferenceList(comp)) return true;
+    for (std::size_t r = 0; r < comp->size / kComponentRefSize; ++r) {
+      TBlockNode* part = GlyphStore.Peek(DecodeComponentRef(comp->data.get() + r * kComponentRefSize).glyph);
+      if (part != nullptr && part->PayloadPending()) {
+        found = part;
+        return false;
+      }
+    }
+    return true;
+  });
+  return found;
+}
+
+void TGlyphLayer::BuildPendingComponents(std::span<const std::uint8_t> glyph) {
+  while (TBlockNode* part = FirstPendingPart(glyph)) {
+    BuildPendingPayload(part);
+    if (part->PayloadPending()) return;  // it could not be built: leave the rest
+  }
+}
+
+void TGlyphLayer::BuildPendingPayload(TBlockNode* node) {
+  if (node == nullptr || !node->PayloadPending()) return;
+  TBlockNode* const current = GlyphStore.current;
+  const float scaleX = CompScaleX, scaleY = CompScaleY, scale01 = CompScale01, scale10 = CompScale10;
+  // Depth first: a composite is built once all it is made of is built.
+  // Every node pushed waits, and a built one never waits again, so the
+  // pushes are bounded; a cycle (which the order of pass 2 rules out)
+  // would end at that bound.
+  std::vector<TBlockNode*> stack{node};
+  std::size_t pushes = 0;
+  const std::size_t maxPushes = std::size_t{GlyphLocations.size()} + 1;
+  while (!stack.empty()) {
+    TBlockNode* top = stack.back();
+    if (!top->PayloadPending()) {
+      stack.pop_back();
+      continue;
+    }
+    const std::uint8_t* data = GlyphDataAgain(top->key);
+    std::span<const std::uint8_t> glyph = GlyphBytes(top->key, data);
+    TBlockNode* part = glyph.size() >= kGlyphHeaderSize && ReadGlyphHeader(glyph).numberOfContours == -1
+                           ? FirstPendingPart(glyph)
+                           : nullptr;
+    if (part != nullptr) {
+      if (++pushes > maxPushes) break;
+      stack.push_back(part);
+      continue;
+    }
+    BuildOwnPayload(top);
+    stack.pop_back();
+  }
+  GlyphStore.current = current;
+  CompScaleX = scaleX;
+  CompScaleY = scaleY;
+  CompScale01 = scale01;
+  CompScale10 = scale10;
+}
+
+void TGlyphLayer::BuildOwnPayload(TBlockNode* node) {
+  node->pendingBound = 0;
+  std::span<const std::uint8_t> glyph = GlyphBytes(node->key, GlyphDataAgain(node->key));
+  if (glyph.size() < kGlyphHeaderSize) return;
+  const TGlyphHeader header = ReadGlyphHeader(glyph);
+  pending_store_.ResetBuffer();
+  if (header.numberOfContours > 0) {
+    // Read and checked once already: it reads the same again.
+    pending_parse_.Forget();
+    pending_parse_.ContourCount = header.numberOfContours;
+    pending_parse_.ReadPos = kGlyphHeaderSize;
+    std::int16_t error = 0;
+    if (!ReadPoints(pending_parse_, glyph, error)) return;
+    AccumulatePoints(pending_parse_);
+    walker_.Convert(pending_store_, pending_parse_, UnitDivisor);
+    pending_parse_.Forget();
+  } else {
+    std::uint8_t refCount = 0;
+    AssembleComposite(pending_store_, glyph, true, refCount);
+  }
+  // As the store would keep it: an exact copy, none when nothing was made.
+  node->data.reset();
+  node->size = 0;
+  if (pending_store_.used == 0) return;
+  node->data.reset(new (std::nothrow) std::uint8_t[pending_store_.used]);
+  if (node->data == nullptr) return;
+  std::memcpy(node->data.get(), pending_store_.buffer(), pending_store_.used);
+  node->size = pending_store_.used;
+}
+
+}  // namespace vez
