@@ -1,5 +1,7 @@
 #include "outline/simple_glyph.h"
 
+#include <algorithm>
+
 #include "outline/glyph_cursor.h"
 #include "truetype/error_state.h"
 
@@ -74,10 +76,11 @@ bool ReadPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::i
   if (!in.Word(instructionLength)) return false;
   in.Skip(instructionLength);
   st.PointCount = std::uint32_t{st.LastPoint} + 1;
-  if (st.PointCount > kMaxPoints) {
+  if (st.PointCount > kMaxPoints || st.PointCount > kMaxFontPoints - std::min(st.FontPoints, kMaxFontPoints)) {
     error = kErrGlyphTooBig;
     return false;
   }
+  st.FontPoints += st.PointCount;
   st.FlagBuf.assign(st.PointCount + 1, 0);
   st.PointBuf.assign(st.PointCount + 1, TPoint16{});
   bool ok = ReadFlags(st, in, error) && ReadDeltas(st, in, kFlagXShort, kFlagXSame, &TPoint16::x) &&

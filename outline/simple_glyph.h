@@ -2,9 +2,11 @@
 // flags and coordinate deltas into point buffers.
 //
 // Every read is checked against the end of the glyph's data first. Limits:
-// at most kMaxContours contours and kMaxPoints points (error 105); a flag
-// repeat run may end one past the last point, no further (error 106); any
-// read past the data fails without a code (the caller reports 101).
+// at most kMaxContours contours and kMaxPoints points (error 105), and at
+// most kMaxFontPoints points in all the glyphs read with one parse state
+// (error 105); a flag repeat run may end one past the last point, no
+// further (error 106); any read past the data fails without a code (the
+// caller reports 101).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,12 @@ constexpr std::uint8_t kFlagYSame = 0x20;  // with YShort: positive
 constexpr std::int16_t kMaxContours = 1000;
 constexpr std::uint32_t kMaxPoints = 5000;
 constexpr std::size_t kGlyphHeaderSize = 10;
+// The points of one font's simple glyphs together: as many as 16 MB of
+// glyph data holds at two bytes a point (a flag and a coordinate byte, the
+// least a real outline takes). Repeat runs and coordinates that stay put
+// let a few bytes claim thousands of points, each of which costs its
+// conversion; past this many a font is refused instead of taking minutes.
+constexpr std::uint32_t kMaxFontPoints = 8u << 20;
 
 struct TPoint16 {
   std::int16_t x = 0;
@@ -39,6 +47,7 @@ struct TGlyphParseState {
   std::size_t ReadPos = 0;            // offset into the glyph's data
   std::vector<std::uint8_t> FlagBuf;  // PointCount + 1 entries
   std::vector<TPoint16> PointBuf;     // PointCount + 1 entries: deltas, then positions
+  std::uint32_t FontPoints = 0;       // points of every glyph read so far (Forget keeps it)
 
   // Forgets the buffers of an earlier glyph (keeping their memory).
   void Forget();
