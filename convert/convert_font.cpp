@@ -182,8 +182,10 @@ bool TTrueTypeFile::ConvertFont() {
     if (!RunGlyphOperation(g, kOpConvertComposite)) return false;
     if (MustStop()) return false;
   }
-  // What waits and may be written is built now; the rest never is.
+  // What waits and may be written is built now; the rest never is. A
+  // payload the store refused stops the import here, before the writer.
   BuildReachableOutlines();
+  if (MustStop()) return false;
   // 18. The graph goes with the scope.
   return true;
 }

@@ -8,8 +8,6 @@
 // 2 reaches them first). What a composite is made of is built first, with a
 // stack rather than recursion, since composites may nest deeply.
 #include <algorithm>
-#include <cstring>
-#include <new>
 #include <vector>
 
 #include "outline/component_ref.h"
@@ -149,6 +147,8 @@ void TGlyphLayer::BuildPendingPayload(TBlockNode* node) {
 
 void TGlyphLayer::BuildOwnPayload(TBlockNode* node) {
   node->pendingBound = 0;
+  // Nothing more can be kept: the conversion stops at its next check.
+  if (GlyphStore.Exhausted()) return;
   std::span<const std::uint8_t> glyph = GlyphBytes(node->key, GlyphDataAgain(node->key));
   if (glyph.size() < kGlyphHeaderSize) return;
   const TGlyphHeader header = ReadGlyphHeader(glyph);
@@ -167,14 +167,10 @@ void TGlyphLayer::BuildOwnPayload(TBlockNode* node) {
     std::uint8_t refCount = 0;
     AssembleComposite(pending_store_, glyph, true, refCount);
   }
-  // As the store would keep it: an exact copy, none when nothing was made.
+  // As the store keeps it: an exact copy, none when nothing was made.
   node->data.reset();
   node->size = 0;
-  if (pending_store_.used == 0) return;
-  node->data.reset(new (std::nothrow) std::uint8_t[pending_store_.used]);
-  if (node->data == nullptr) return;
-  std::memcpy(node->data.get(), pending_store_.buffer(), pending_store_.used);
-  node->size = pending_store_.used;
+  GlyphStore.StorePayload(node, pending_store_.buffer(), pending_store_.used);
 }
 
 }  // namespace vez

@@ -99,6 +99,8 @@ void TGlyphStore::Init(std::uint16_t initialCapacity) {
   buffer_.reset(new (std::nothrow) std::uint8_t[initialCapacity]());
   capacity_ = buffer_ != nullptr ? initialCapacity : 0;
   written_ = 0;
+  stored_ = 0;
+  exhausted_ = false;
 }
 
 TGlyphStore::~TGlyphStore() { TGlyphStore::Done(); }
@@ -107,6 +109,8 @@ void TGlyphStore::Done() {
   buffer_.reset();
   capacity_ = 0;
   written_ = 0;
+  stored_ = 0;
+  exhausted_ = false;
   used = 0;
   TBlockList::Done();
 }
@@ -160,15 +164,24 @@ bool TGlyphStore::PutBytes(const std::uint8_t* p, std::size_t n) {
 
 void TGlyphStore::StoreBuffer(TBlockNode* node) {
   if (node == nullptr || used == 0) return;
-  std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[used]);
+  if (StorePayload(node, buffer_.get(), used)) current = node;
+}
+
+bool TGlyphStore::StorePayload(TBlockNode* node, const std::uint8_t* bytes, std::size_t size) {
+  if (node == nullptr || size == 0) return true;
+  std::unique_ptr<std::uint8_t[]> block;
+  if (size <= kMaxBlock && size <= kMaxStoredBytes - std::min(stored_, kMaxStoredBytes))
+    block.reset(new (std::nothrow) std::uint8_t[size]);
   if (block == nullptr) {
+    exhausted_ = true;
     SetGlobalError(kErrGlyphTooBig, "");
-    return;
+    return false;
   }
-  std::memcpy(block.get(), buffer_.get(), used);
+  std::memcpy(block.get(), bytes, size);
   node->data = std::move(block);
-  node->size = used;
-  current = node;
+  node->size = static_cast<std::uint16_t>(size);
+  stored_ += size;
+  return true;
 }
 
 void TGlyphStore::StoreGlyph(std::int16_t key) {

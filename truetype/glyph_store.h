@@ -95,6 +95,11 @@ class TGlyphStore : public TBlockList {
   static constexpr std::uint32_t kGrowthHeadroom = 1056;   // growth refused past 65535
   static constexpr std::uint32_t kMaxBlock = 65535;
   static constexpr std::uint32_t kMaxPayload = 64512;      // the capacity the steps end at
+  // Payload bytes one store takes in, all told: several times what the
+  // outlines of the largest real fonts need. More can only come from
+  // composites that paste large glyphs thousands of times over; the store
+  // then refuses as a heap that has run out does (error 105).
+  static constexpr std::size_t kMaxStoredBytes = std::size_t{128} << 20;
 
   explicit TGlyphStore(std::uint16_t initialCapacity = kInitialCapacity);
   ~TGlyphStore() override;
@@ -114,6 +119,12 @@ class TGlyphStore : public TBlockList {
   // The node's payload becomes an exact copy of the assembled bytes
   // (when used > 0; otherwise the node is left as it was).
   void StoreBuffer(TBlockNode* node);
+  // The node's payload becomes an exact copy of size bytes (none when size
+  // is 0); false, with error 105 and the node left as it was, when the heap
+  // or the store's total refuses them.
+  bool StorePayload(TBlockNode* node, const std::uint8_t* bytes, std::size_t size);
+  // A payload was refused: whatever is built from here on cannot be kept.
+  bool Exhausted() const { return exhausted_; }
   void StoreGlyph(std::int16_t key);
 
   // The capacity rule: room for element index with elementSize bytes each,
@@ -128,6 +139,8 @@ class TGlyphStore : public TBlockList {
   std::unique_ptr<std::uint8_t[]> buffer_;  // absent when the heap refused it
   std::uint32_t capacity_ = 0;
   std::uint32_t written_ = 0;  // furthest extent of appended bytes since the last reset
+  std::size_t stored_ = 0;     // payload bytes taken in since Init
+  bool exhausted_ = false;
 };
 
 }  // namespace vez
