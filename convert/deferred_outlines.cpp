@@ -56,7 +56,7 @@ const std::uint8_t* TTrueTypeFile::GlyphDataAgain(std::int16_t g) {
   if (index >= GlyphLocations.size() || GlyphLocations[index].length <= 0) return nullptr;
   const TGlyphLocation location = GlyphLocations[index];
   const auto length = static_cast<std::uint32_t>(location.length);
-  std::span<const std::uint8_t> glyf = TableData(FindTable(kTagGlyf));
+  std::span<const std::uint8_t> glyf = TableData(GlyfTable());
   if (glyf.empty()) glyf = glyf_from_file_;
   if (location.offset > glyf.size() || length > glyf.size() - location.offset) return nullptr;
   return glyf.data() + location.offset;

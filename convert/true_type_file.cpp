@@ -72,7 +72,7 @@ TTrueTypeFile::GlyphOperation TTrueTypeFile::GlyphOperationFor(int n) const {
 }
 
 bool TTrueTypeFile::RunGlyphOperation(std::int16_t g, int n) {
-  const int glyf = FindTable(kTagGlyf);
+  const int glyf = GlyfTable();
   const GlyphOperation op = GlyphOperationFor(n);
   if (GlyphLocations.empty() || glyf == 0 || op == nullptr) return false;
 

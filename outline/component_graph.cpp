@@ -1,5 +1,7 @@
 #include "outline/component_graph.h"
 
+#include <algorithm>
+
 namespace vez {
 
 void TComponentGraph::Init() {
@@ -25,9 +27,20 @@ std::uint32_t TComponentGraph::AddGlyph(std::int16_t key) {
 void TComponentGraph::AddDependency(std::int16_t component, std::int16_t composite) {
   std::uint32_t u = AddGlyph(component);
   std::uint32_t v = AddGlyph(composite);
-  if (!edge_set_.insert((std::uint64_t{u} << 32) | v).second) return;
-  vertices_[u].edges.push_back(v);
+  // A glyph used by few composites is looked through; the edges of one used
+  // by many go into the set as well, which answers for it from then on.
+  std::vector<std::uint32_t>& edges = vertices_[u].edges;
+  auto key = [u](std::uint32_t target) { return (std::uint64_t{u} << 32) | target; };
+  if (edges.size() < kEdgesScanned) {
+    if (std::find(edges.begin(), edges.end(), v) != edges.end()) return;
+  } else if (!edge_set_.insert(key(v)).second) {
+    return;
+  }
+  edges.push_back(v);
   ++vertices_[v].inDegree;
+  if (edges.size() == kEdgesScanned) {
+    for (std::uint32_t target : edges) edge_set_.insert(key(target));
+  }
 }
 
 void TComponentGraph::Sort() {

@@ -4,7 +4,8 @@
 // ready and are left out of the order.
 //
 // Vertices keep their order of creation (the order Sort scans); an index by
-// key and a set of edges stand beside them so that adding costs O(1).
+// key and, for glyphs used by many composites, a set of edges stand beside
+// them so that adding costs O(1).
 #pragma once
 
 #include <cstdint>
@@ -43,7 +44,8 @@ class TComponentGraph {
  private:
   std::vector<Vertex> vertices_;
   std::vector<std::int32_t> vertex_by_key_;  // by the key's 16 bits; -1 = none
-  std::unordered_set<std::uint64_t> edge_set_;
+  static constexpr std::size_t kEdgesScanned = 16;  // edges of a vertex looked through before the set
+  std::unordered_set<std::uint64_t> edge_set_;      // (from, to) of vertices with kEdgesScanned edges or more
   std::vector<std::uint32_t> order_;
   std::size_t cursor_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "outline/glyph_layer.h"
 
-#include <cstring>
 #include <string>
 
 #include "outline/real_math.h"
@@ -14,6 +13,7 @@ TGlyphLayer::~TGlyphLayer() { TGlyphLayer::Done(); }
 
 void TGlyphLayer::Clear() {
   TTrueTypeReader::Clear();
+  glyf_table_ = -1;
   GlyphStore.Init(TGlyphStore::kInitialCapacity);
   pending_store_.Init(TGlyphStore::kInitialCapacity);
   pending_parse_ = TGlyphParseState{};
@@ -28,6 +28,7 @@ void TGlyphLayer::Clear() {
 }
 
 void TGlyphLayer::Done() {
+  glyf_table_ = -1;
   GlyphStore.Done();
   pending_store_.Done();
   pending_parse_ = TGlyphParseState{};
@@ -39,24 +40,32 @@ void TGlyphLayer::Done() {
 
 std::int16_t TGlyphLayer::ScaleCoord(std::int32_t v) const { return vez::ScaleCoord(v, UnitDivisor); }
 
+int TGlyphLayer::GlyfTable() const {
+  // The directory is read once, when the file is opened (which clears this).
+  if (glyf_table_ < 0) glyf_table_ = FindTable(kTagGlyf);
+  return glyf_table_;
+}
+
 std::span<const std::uint8_t> TGlyphLayer::GlyphBytes(std::int16_t g, const std::uint8_t* data) const {
   auto index = static_cast<std::uint16_t>(g);
   if (data == nullptr || index >= GlyphLocations.size()) return {};
   const TGlyphLocation& loc = GlyphLocations[index];
   if (loc.length <= 0) return {};
-  const TTableEntry* glyf = Entry(FindTable(kTagGlyf));
+  const TTableEntry* glyf = Entry(GlyfTable());
   // A location running past the glyf table is a glyph without data.
   if (glyf == nullptr || std::uint64_t{loc.offset} + std::uint64_t(loc.length) > glyf->length) return {};
   return {data, static_cast<std::size_t>(loc.length)};
 }
 
 TGlyphHeader TGlyphLayer::ReadGlyphHeader(std::span<const std::uint8_t> glyph) {
-  // Converted on a copy: the glyph's bytes may be shared with other glyphs
-  // and must read the same in pass 2.
-  TGlyphHeader header{};
-  std::memcpy(&header, glyph.data(), sizeof header);
-  SwapRecord({reinterpret_cast<std::uint8_t*>(&header), sizeof header}, kGlyphHeaderCodes, kFileToHost);
-  return header;
+  // Read into a record of its own: the glyph's bytes may be shared with
+  // other glyphs and must read the same in pass 2. Five big-endian 16-bit
+  // fields (the glyph header's field codes).
+  static_assert(sizeof(kGlyphHeaderCodes) / sizeof(kGlyphHeaderCodes[0]) == 5);
+  auto field = [&](std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(glyph[at] << 8 | glyph[at + 1]));
+  };
+  return {field(0), field(2), field(4), field(6), field(8)};
 }
 
 bool TGlyphLayer::ParseGlyph(std::int16_t g, const std::uint8_t* data) {

@@ -96,6 +96,8 @@ class TGlyphLayer : public TTrueTypeReader {
   // The glyph's bytes: its location's length from data; empty when the
   // glyph has no data or its location lies outside the glyf table.
   std::span<const std::uint8_t> GlyphBytes(std::int16_t g, const std::uint8_t* data) const;
+  // The directory index of the glyf table (FindTable), 0 when none.
+  int GlyfTable() const;
   // The glyph header in host order (the glyph's bytes are left as they are).
   static TGlyphHeader ReadGlyphHeader(std::span<const std::uint8_t> glyph);
 
@@ -130,6 +132,7 @@ class TGlyphLayer : public TTrueTypeReader {
   // Builds one waiting payload whose parts are all built.
   void BuildOwnPayload(TBlockNode* node);
 
+  mutable int glyf_table_ = -1;       // GlyfTable once found; -1 = not yet
   TContourWalker walker_;
   TGlyphStore pending_store_;         // assembles deferred outlines
   TGlyphParseState pending_parse_;    // reads deferred simple glyphs

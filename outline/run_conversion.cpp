@@ -46,9 +46,9 @@ void LeastSquaresControls(TCubic& c, const TPointF* pts, int m) {
   c.P2 = ToSinglePoint((g * s2x - f * s1x) / det, (g * s2y - f * s1y) / det);
 }
 
-}  // namespace
-
-TRunFit FitRun(const TPointF* pts, int n) {
+// The kept cubic of the run and its RunError; the deviation is left to the
+// caller, who may need less than its value.
+TRunFit FitRunCubic(const TPointF* pts, int n) {
   TRunFit fit;
   TCubic& c = fit.cubic;
   c.P0 = pts[0];
@@ -77,11 +77,18 @@ TRunFit FitRun(const TPointF* pts, int n) {
       }
     }
   }
-  if (fit.error <= kRunTolerance) fit.deviation = RunDeviation(c, pts, m);
   return fit;
 }
 
-TCubic ConvertRun(const TPointF* pts, int n) { return FitRun(pts, n).cubic; }
+}  // namespace
+
+TRunFit FitRun(const TPointF* pts, int n) {
+  TRunFit fit = FitRunCubic(pts, n);
+  if (n != 2 && fit.error <= kRunTolerance) fit.deviation = RunDeviation(fit.cubic, pts, n - 1);
+  return fit;
+}
+
+TCubic ConvertRun(const TPointF* pts, int n) { return FitRunCubic(pts, n).cubic; }
 
 void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
   int m = n - 1;
@@ -95,8 +102,11 @@ void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
 }
 
 void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics) {
-  TRunFit fit = FitRun(pts, n);
-  if (!fit.Follows()) {
+  // Follows () of FitRun, without measuring more than that answer needs.
+  const TRunFit fit = FitRunCubic(pts, n);
+  const bool follows =
+      n == 2 || (fit.error <= kRunTolerance && RunDeviationWithin(fit.cubic, pts, n - 1, kRunTolerance));
+  if (!follows) {
     ExactRunPieces(pts, n, cubics);
   } else {
     cubics.push_back(fit.cubic);

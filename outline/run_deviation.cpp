@@ -25,8 +25,24 @@ class NearestOnCubic {
   }
 
   double Distance(double px, double py) const {
+    double bestSquared = 0.0;
+    return Nearest(px, py, -1.0, bestSquared);
+  }
+
+  // Whether Distance (px, py) is not above limit, asked of a whole run: the
+  // same steps, left off as soon as the answer is known. The least squared
+  // distance only falls, so one at or below limit squared answers yes.
+  bool Within(double px, double py, double limit) const {
+    double bestSquared = 0.0;
+    return !(Nearest(px, py, limit * limit, bestSquared) > limit);
+  }
+
+ private:
+  // The distance; with stopSquared >= 0, it may leave off (returning 0)
+  // once the least squared distance so far is at or below it.
+  double Nearest(double px, double py, double stopSquared, double& bestSquared) const {
     int best = 0;
-    double bestSquared = Squared(x_[0] - px, y_[0] - py);
+    bestSquared = Squared(x_[0] - px, y_[0] - py);
     for (int i = 1; i <= kCoarseSteps; ++i) {
       double d = Squared(x_[i] - px, y_[i] - py);
       if (d < bestSquared) {
@@ -34,6 +50,7 @@ class NearestOnCubic {
         best = i;
       }
     }
+    if (bestSquared <= stopSquared) return 0.0;
     double lo = std::max(0.0, (best - 1.0) / kCoarseSteps);
     double hi = std::min(1.0, (best + 1.0) / kCoarseSteps);
     double t = static_cast<double>(best) / kCoarseSteps;
@@ -43,6 +60,7 @@ class NearestOnCubic {
       Derivatives(c_.P0.y, c_.P1.y, c_.P2.y, c_.P3.y, t, y, dy, ddy);
       double ex = x - px, ey = y - py;
       bestSquared = std::min(bestSquared, Squared(ex, ey));
+      if (bestSquared <= stopSquared) return 0.0;
       double slope = ex * dx + ey * dy;
       double curve = dx * dx + dy * dy + ex * ddx + ey * ddy;
       if (!(curve > 0.0)) break;
@@ -53,7 +71,6 @@ class NearestOnCubic {
     return std::sqrt(std::min(bestSquared, Squared(x - px, y - py)));
   }
 
- private:
   static double Squared(double dx, double dy) { return dx * dx + dy * dy; }
   static double Coord(double p0, double p1, double p2, double p3, double t) {
     double s = 1.0 - t;
@@ -71,13 +88,10 @@ class NearestOnCubic {
   std::array<double, kCoarseSteps + 1> x_, y_;
 };
 
-}  // namespace
-
-double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOnCubic(c).Distance(px, py); }
-
-double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
-  NearestOnCubic nearest(c);
-  double worst = 0.0;
+// Calls visit (x, y) with the sample points of the run's arcs, in order,
+// until visit returns false.
+template <class Visit>
+void ForEachArcSample(const TPointF* pts, int m, Visit&& visit) {
   double sx = pts[0].x, sy = pts[0].y;
   for (int k = 1; k <= m; ++k) {
     double qx = pts[k].x, qy = pts[k].y;
@@ -87,12 +101,37 @@ double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
       double t = static_cast<double>(i) / kArcSamples, s = 1.0 - t;
       double ax = s * s * sx + 2.0 * s * t * qx + t * t * ex;
       double ay = s * s * sy + 2.0 * s * t * qy + t * t * ey;
-      worst = std::max(worst, nearest.Distance(ax, ay));
+      if (!visit(ax, ay)) return;
     }
     sx = ex;
     sy = ey;
   }
+}
+
+}  // namespace
+
+double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOnCubic(c).Distance(px, py); }
+
+double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
+  NearestOnCubic nearest(c);
+  double worst = 0.0;
+  ForEachArcSample(pts, m, [&](double x, double y) {
+    worst = std::max(worst, nearest.Distance(x, y));
+    return true;
+  });
   return worst;
+}
+
+bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit) {
+  // RunDeviation <= limit: no sample above it (a NaN distance counts for
+  // nothing there, as std::max passes it over).
+  NearestOnCubic nearest(c);
+  bool within = true;
+  ForEachArcSample(pts, m, [&](double x, double y) {
+    within = nearest.Within(x, y, limit);
+    return within;
+  });
+  return within;
 }
 
 }  // namespace vez

@@ -13,6 +13,10 @@ namespace vez {
 // (pts[1 .. m] off-curve) to the cubic c.
 double RunDeviation(const TCubic& c, const TPointF* pts, int m);
 
+// RunDeviation (c, pts, m) <= limit, found with less work when the answer
+// is known early.
+bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit);
+
 // The distance from p to the nearest point of c.
 double DistanceToCubic(const TCubic& c, double px, double py);
 

@@ -53,6 +53,29 @@ INSTANTIATE_TEST_SUITE_P(
         GraphCase{"NegativeKeys", {-1}, {{-1, -2}}, {-1, -2}, 0}),
     [](const auto& info) { return info.param.name; });
 
+// A glyph used by many composites: a repeated use still counts once, before
+// and after its uses outnumber those a vertex looks through.
+TEST(ComponentGraphIndexTest, ManyUsesOfOneGlyphCountEachCompositeOnce) {
+  for (std::int16_t uses : {15, 16, 17, 40}) {
+    SCOPED_TRACE(uses);
+    TComponentGraph graph;
+    for (int round = 0; round < 2; ++round) {
+      for (std::int16_t c = 100; c < 100 + uses; ++c) graph.AddDependency(1, c);
+    }
+    graph.AddDependency(2, 100);  // one composite waits for two glyphs
+    // Glyph 2 is on top of the ready stack; 100 is ready only after 1.
+    std::vector<std::int16_t> expected = {2, 1};
+    for (std::int16_t c = 100; c < 100 + uses; ++c) expected.push_back(c);
+    for (const TComponentGraph::Vertex& vertex : graph.vertices()) {
+      if (vertex.key >= 100) {
+        EXPECT_EQ(vertex.inDegree, vertex.key == 100 ? 2u : 1u) << vertex.key;
+      }
+    }
+    EXPECT_EQ(graph.vertices()[0].edges.size(), static_cast<std::size_t>(uses));
+    EXPECT_EQ(Order(graph), expected);
+  }
+}
+
 TEST(ComponentGraphIndexTest, AddGlyphFindsTheSameVertex) {
   TComponentGraph graph;
   std::uint32_t a = graph.AddGlyph(300);
