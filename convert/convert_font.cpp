@@ -6,7 +6,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "convert/status_texts.h"
 #include "convert/true_type_file.h"
@@ -40,17 +39,13 @@ class GraphScope {
 // the glyphs' bytes again.
 class DeferralScope {
  public:
-  DeferralScope(bool& flag, std::vector<bool>& codes) : flag_(flag), codes_(codes) {
-    flag_ = true;
-    codes_.clear();
-  }
+  explicit DeferralScope(bool& flag) : flag_(flag) { flag_ = true; }
   ~DeferralScope() { flag_ = false; }
   DeferralScope(const DeferralScope&) = delete;
   DeferralScope& operator=(const DeferralScope&) = delete;
 
  private:
   bool& flag_;
-  std::vector<bool>& codes_;
 };
 
 }  // namespace
@@ -160,7 +155,8 @@ bool TTrueTypeFile::ConvertFont() {
 
   // 13 and 14. Pass 1: every glyph in index order.
   SetStatusText(StatusField::Line2, kStatusConvertingOutlines);
-  DeferralScope deferral(defer_outlines_, glyph_has_code_);
+  ForgetCodeNotes();
+  DeferralScope deferral(defer_outlines_);
   for (std::uint32_t g = 0; g < NumGlyphs; ++g) {
     if (!RunGlyphOperation(static_cast<std::int16_t>(g), kOpParseGlyph)) return false;
     if (MustStop()) return false;

@@ -15,6 +15,11 @@
 #include "truetype/table_records.h"
 
 namespace vez {
+namespace {
+
+constexpr std::size_t kValues = std::size_t{1} << 16;  // glyph indices, Unicode values
+
+}  // namespace
 
 bool TTrueTypeFile::MayDeferOutline(const TBlockNode& node) const {
   if (!defer_outlines_) return false;
@@ -27,22 +32,39 @@ bool TTrueTypeFile::PredictedOutOfFile(const TBlockNode& node) const {
   if (!node.info || !node.info->codes) return (*SubsetTable)[kUnmappedBlock].selected == 0;
   // As the reservation decides the exclusion: by every value up to the end.
   CodeListCursor cursor(*node.info->codes);
+  if (value_selected_.empty()) value_selected_.assign(kValues, -1);
   while (!cursor.AtEnd()) {
     const std::uint16_t v = cursor.Next();
     if (v == 0) break;
-    if (BlockSelected(v, kUnknownBlock)) return false;
+    std::int8_t& selected = value_selected_[v];
+    if (selected < 0) selected = BlockSelected(v, kUnknownBlock) ? 1 : 0;
+    if (selected != 0) return false;
   }
   return true;
 }
 
 void TTrueTypeFile::NoteGlyphsWithCodes() {
-  glyph_has_code_.assign(std::size_t{1} << 16, false);
+  // CodeOfGlyph gives the first code that holds the glyph, so one held at
+  // code 0 as well has none.
+  glyph_has_code_.assign(kValues, false);
   for (std::uint16_t x = 1; x <= kMaxCode; ++x) glyph_has_code_[GlyphByCode[x]] = true;
+  glyph_has_code_[GlyphByCode[0]] = false;
+  value_selected_.clear();
+}
+
+void TTrueTypeFile::ForgetCodeNotes() {
+  glyph_has_code_.clear();
+  value_selected_.clear();
+}
+
+bool TTrueTypeFile::HasCode(std::uint16_t g) const {
+  if (defer_outlines_ && !glyph_has_code_.empty()) return glyph_has_code_[g];
+  return CodeOfGlyph(g) != 0;
 }
 
 bool TTrueTypeFile::WriterMayReach(const TBlockNode& node) const {
   if (node.key == 0 || (node.flags & nfExcluded) != 0) return false;
-  return glyph_has_code_.empty() || glyph_has_code_[static_cast<std::uint16_t>(node.key)];
+  return HasCode(static_cast<std::uint16_t>(node.key));
 }
 
 void TTrueTypeFile::BuildReachableOutlines() {

@@ -18,7 +18,7 @@ void TTrueTypeFile::Clear() {
   glyf_from_file_.clear();
   glyf_from_file_read_ = false;
   defer_outlines_ = false;
-  glyph_has_code_.clear();
+  ForgetCodeNotes();
   AutoCodeCursor = kAutoCodeStart;
   MacGlyphArray.reset();
   SubsetTable.reset();
@@ -42,6 +42,8 @@ void TTrueTypeFile::ReleaseConversionState() {
   glyf_from_file_read_ = false;
   glyph_has_code_.clear();
   glyph_has_code_.shrink_to_fit();
+  value_selected_.clear();
+  value_selected_.shrink_to_fit();
   NameByUnicode.clear();
   NameByUnicode.shrink_to_fit();
   StandardEncoding.clear();

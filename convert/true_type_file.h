@@ -130,12 +130,19 @@ class TTrueTypeFile : public TGlyphLayer {
   bool PredictedOutOfFile(const TBlockNode& node) const;
   // After: may the writer write the glyph? (Any glyph it writes is one.)
   bool WriterMayReach(const TBlockNode& node) const;
-  // The codes are final: which glyphs hold one.
+  // The codes are final: which glyphs hold one (CodeOfGlyph (g) != 0).
   void NoteGlyphsWithCodes();
+  // Pass 1 begins: nothing noted about codes or values yet.
+  void ForgetCodeNotes();
+  // From that note while the passes run, else as CodeOfGlyph says.
+  bool HasCode(std::uint16_t g) const override;
   // Builds every waiting outline the writer may write.
   void BuildReachableOutlines();
   bool defer_outlines_ = false;       // within pass 1 and pass 2
   std::vector<bool> glyph_has_code_;  // by glyph index; empty until codes are final
+  // BlockSelected (v, kUnknownBlock) by value, while pass 1 guesses: -1 not
+  // asked yet.
+  mutable std::vector<std::int8_t> value_selected_;
 
   // The bytes of a glyf table left in the file (too long to load), read once
   // as far as the file holds them.

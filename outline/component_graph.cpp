@@ -1,13 +1,42 @@
 #include "outline/component_graph.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vez {
+
+bool TComponentGraph::EdgeSet::Insert(std::uint64_t pair) {
+  if ((size_ + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  // Fibonacci hashing spreads the pairs of one vertex over the table.
+  for (std::size_t i = static_cast<std::size_t>((pair * 0x9E3779B97F4A7C15u) >> 32) & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == pair) return false;
+    if (slots_[i] == kFree) {
+      slots_[i] = pair;
+      ++size_;
+      return true;
+    }
+  }
+}
+
+void TComponentGraph::EdgeSet::Grow() {
+  std::vector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, kFree);
+  size_ = 0;
+  for (std::uint64_t pair : old) {
+    if (pair != kFree) Insert(pair);
+  }
+}
+
+void TComponentGraph::EdgeSet::Clear() {
+  slots_.clear();
+  size_ = 0;
+}
 
 void TComponentGraph::Init() {
   vertices_.clear();
   vertex_by_key_.clear();
-  edge_set_.clear();
+  edge_set_.Clear();
   order_.clear();
   cursor_ = 0;
   count = 0;
@@ -33,13 +62,13 @@ void TComponentGraph::AddDependency(std::int16_t component, std::int16_t composi
   auto key = [u](std::uint32_t target) { return (std::uint64_t{u} << 32) | target; };
   if (edges.size() < kEdgesScanned) {
     if (std::find(edges.begin(), edges.end(), v) != edges.end()) return;
-  } else if (!edge_set_.insert(key(v)).second) {
+  } else if (!edge_set_.Insert(key(v))) {
     return;
   }
   edges.push_back(v);
   ++vertices_[v].inDegree;
   if (edges.size() == kEdgesScanned) {
-    for (std::uint32_t target : edges) edge_set_.insert(key(target));
+    for (std::uint32_t target : edges) edge_set_.Insert(key(target));
   }
 }
 

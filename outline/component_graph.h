@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace vez {
@@ -44,8 +43,22 @@ class TComponentGraph {
  private:
   std::vector<Vertex> vertices_;
   std::vector<std::int32_t> vertex_by_key_;  // by the key's 16 bits; -1 = none
+  // (from, to) vertex pairs, by open addressing: no allocation per edge.
+  class EdgeSet {
+   public:
+    // False when the pair is in the set already.
+    bool Insert(std::uint64_t pair);
+    void Clear();
+
+   private:
+    void Grow();
+    static constexpr std::uint64_t kFree = ~std::uint64_t{0};  // no pair of two vertex indices
+    std::vector<std::uint64_t> slots_;  // a power of two, at most half full
+    std::size_t size_ = 0;
+  };
+
   static constexpr std::size_t kEdgesScanned = 16;  // edges of a vertex looked through before the set
-  std::unordered_set<std::uint64_t> edge_set_;      // (from, to) of vertices with kEdgesScanned edges or more
+  EdgeSet edge_set_;                                // of vertices with kEdgesScanned edges or more
   std::vector<std::uint32_t> order_;
   std::size_t cursor_ = 0;
 };

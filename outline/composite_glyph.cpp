@@ -154,7 +154,7 @@ bool TGlyphLayer::ScanForDecomposition(std::span<const std::uint8_t> glyph, bool
     if (!in.Word(flags) || !in.Word(component)) return true;
     TBlockNode* comp = GlyphStore.Find(static_cast<std::int16_t>(component));
     if (comp == nullptr) return false;
-    if ((comp->flags & (nfComposite | nfExcluded)) != 0 || CodeOfGlyph(component) == 0) {
+    if ((comp->flags & (nfComposite | nfExcluded)) != 0 || !HasCode(component)) {
       decompose = true;
       return true;
     }

@@ -121,6 +121,8 @@ bool TGlyphLayer::ParseSimpleGlyph(std::span<const std::uint8_t> glyph) {
   return true;
 }
 
+bool TGlyphLayer::HasCode(std::uint16_t g) const { return CodeOfGlyph(g) != 0; }
+
 bool TGlyphLayer::MayDeferOutline(const TBlockNode&) const { return false; }
 
 const std::uint8_t* TGlyphLayer::GlyphDataAgain(std::int16_t) { return nullptr; }

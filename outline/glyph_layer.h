@@ -69,6 +69,9 @@ class TGlyphLayer : public TTrueTypeReader {
 
   // The host code of glyph g, 0 when it has none (character mapping).
   virtual std::uint16_t CodeOfGlyph(std::uint16_t g) const = 0;
+  // CodeOfGlyph (g) != 0; a font object may answer it faster once its codes
+  // are final.
+  virtual bool HasCode(std::uint16_t g) const;
 
   // Builds the payload that waits on node, and first the waiting ones it is
   // made of, exactly as it would have been built at once; nothing for a
