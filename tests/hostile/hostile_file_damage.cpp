@@ -111,6 +111,10 @@ std::vector<HostileCase> DirectoryDamage() {
   cases.push_back(Fails("kern of 4 GB", WithEntry("kern", {.length = 0xFFFFFFFFu}), "kern FFFFFFFF"));
   cases.push_back(Fails("name of length 0", WithEntry("name", {.length = 0}), "Missing table: \"name\""));
   cases.push_back(Fails("loca at offset 0", WithEntry("loca", {.offset = 0}), "Missing table: \"loca\""));
+  // Without glyph data there is nothing to convert, and nothing to say.
+  cases.push_back(FailsSilently("no glyf", GoodFontBuilder().Remove("glyf").Build()));
+  cases.push_back(
+      Converts("glyf of length 0", WithEntry("glyf", {.length = 0}), WithoutGlyphData({0, 1, 2, 3, 4, 5, 6, 7})));
   return cases;
 }
 

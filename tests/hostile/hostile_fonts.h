@@ -27,13 +27,24 @@ struct HostileCase {
   Outcome outcome = Outcome::Fails;
   std::string message;          // Fails: the text shown, exactly
   std::optional<Bytes> sameAs;  // Converts: a font whose conversion this one equals
+  // Made to take all the time the limits allow: a build with sanitizers,
+  // which cannot judge time and runs many times slower, leaves it out.
+  bool costly = false;
 };
+
+inline HostileCase Costly(HostileCase c) {
+  c.costly = true;
+  return c;
+}
 
 inline HostileCase Fails(std::string name, Bytes font, std::string message) {
   return {std::move(name), std::move(font), Outcome::Fails, std::move(message), std::nullopt};
 }
 inline HostileCase FailsSomehow(std::string name, Bytes font) {
   return {std::move(name), std::move(font), Outcome::FailsSomehow, "", std::nullopt};
+}
+inline HostileCase FailsSilently(std::string name, Bytes font) {
+  return {std::move(name), std::move(font), Outcome::FailsSilently, "", std::nullopt};
 }
 inline HostileCase Survives(std::string name, Bytes font) {
   return {std::move(name), std::move(font), Outcome::Survives, "", std::nullopt};

@@ -154,7 +154,7 @@ std::vector<HostileCase> CompositeAmplification() {
   std::vector<Bytes> glyphs = GoodGlyphs();
   glyphs[4] = Composite(everyPaste);
   glyphs.insert(glyphs.end(), extra.begin(), extra.end());
-  cases.push_back(Fails("a composite of 16000 pastes", WithGlyphsCounted(glyphs), kTooBig));
+  cases.push_back(Costly(Fails("a composite of 16000 pastes", WithGlyphsCounted(glyphs), kTooBig)));
   return cases;
 }
 

@@ -85,8 +85,9 @@ Bytes WithJunkTable(const std::string& tag, std::uint32_t seed) {
 std::vector<HostileCase> CostlyFonts() {
   std::vector<HostileCase> cases;
   cases.push_back(
-      Survives("65535 glyphs of 5000 points on one spot", ManyPointGlyphs(false, false, kSixteenMegabytes)));
-  cases.push_back(Survives("16 MB of points, one byte each", ManyPointGlyphs(false, true, kSixteenMegabytes - 65536)));
+      Costly(Survives("65535 glyphs of 5000 points on one spot", ManyPointGlyphs(false, false, kSixteenMegabytes))));
+  cases.push_back(
+      Costly(Survives("16 MB of points, one byte each", ManyPointGlyphs(false, true, kSixteenMegabytes - 65536))));
   cases.push_back(Survives("a composite of millions of records", MillionsOfComponents()));
   std::uint32_t seed = 10;
   for (const char* tag : {"cmap", "name", "post", "kern", "hmtx", "loca", "glyf", "OS/2"})

@@ -6,8 +6,9 @@
 // not handled ends in one).
 //
 // Under AddressSanitizer the address space cannot be limited (its shadow
-// memory alone is larger) and everything runs several times slower: the
-// memory limit is left out and the time limit widened.
+// memory alone is larger) and everything runs many times slower: the
+// memory limit is left out, the time limit widened, and the inputs made
+// only to take time are left out.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -38,7 +39,9 @@ TEST(HostileLimits, EveryInputConvertsOrFailsInTimeAndMemory) {
   ASSERT_TRUE(sandbox.ok()) << "vez-convert must be built";
   std::vector<LimitedRun> runs;
   for (HostileGenerator make : AllGenerators()) {
-    for (const HostileCase& c : make()) runs.push_back({c.name, sandbox.PutFont(c.name, c.font), {}});
+    for (const HostileCase& c : make()) {
+      if (!(kSanitized && c.costly)) runs.push_back({c.name, sandbox.PutFont(c.name, c.font), {}});
+    }
   }
   runs.push_back({"the good font", sandbox.PutFont("good", GoodFont()), {}});
 

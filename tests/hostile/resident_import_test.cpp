@@ -107,7 +107,8 @@ class HostileImports : public ::testing::TestWithParam<Group> {
 };
 
 TEST_P(HostileImports, EachFailsAsItMustAndTheNextImportIsSound) {
-  const std::vector<HostileCase> cases = GetParam().make();
+  std::vector<HostileCase> cases = GetParam().make();
+  if (kSanitized) std::erase_if(cases, [](const HostileCase& c) { return c.costly; });
   const Bytes good = GoodFont();
   const std::string goodPath = sandbox_.PutFont("good", good);
   std::vector<std::string> fonts = {goodPath};
