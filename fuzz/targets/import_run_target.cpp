@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "convert/import_options.h"
 #include "fuzz/targets/fuzz_bytes.h"
@@ -75,7 +76,18 @@ bool NoZodFileIn(const std::string& dir) {
   return true;
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+// The subset question writes its answer on a line of its own; it is no
+// message.
+constexpr std::string_view kSubsetAnswer = "Select Subset to Import:";
+
+std::size_t MessageLines(const std::string& text) {
+  std::size_t count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(kSubsetAnswer)) ++count;
+  }
+  return count;
+}
 
 // Runs one import of the font bytes; true when it succeeded.
 bool ImportAndCheck(const test::Bytes& font) {
@@ -87,7 +99,7 @@ bool ImportAndCheck(const test::Bytes& font) {
   FuzzCheck(ErrorCode != kErrCancelled, "nobody cancelled");
   if (imported) {
     FuzzCheck(!ResultPath.empty(), "a success names its native file");
-    FuzzCheck(Lines(messages) == 0, "a success shows no message");
+    FuzzCheck(MessageLines(messages) == 0, "a success shows no message");
     std::ostringstream listing;
     std::string error;
     FuzzCheck(DumpNativeFile(ResultPath, {}, listing, error), "the native file reads to its end record");
@@ -95,7 +107,7 @@ bool ImportAndCheck(const test::Bytes& font) {
     unlink(ResultPath.c_str());  // the host's file from here on
   } else {
     FuzzCheck(ResultPath.empty(), "a failure leaves ResultPath empty");
-    FuzzCheck(Lines(messages) <= 1, "a failure shows one message at most");
+    FuzzCheck(MessageLines(messages) <= 1, "a failure shows one message at most");
     FuzzCheck(NoZodFileIn(Filter().tempDir()), "a failure leaves no native file behind");
   }
   ResultPath.clear();
