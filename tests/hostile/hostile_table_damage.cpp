@@ -127,6 +127,19 @@ std::vector<HostileCase> CharMapDamage() {
   cases.push_back(Converts("eight codes 32768 times for one glyph", WithTable("cmap", OneGlyphForEveryCode('A', 1))));
   cases.push_back(Converts("a quarter of a million symbol codes for one glyph",
                            WithTable("cmap", OneGlyphForEveryCode(0xF020, 0))));
+  {
+    // Macintosh-only maps: a byte array cut short, a trimmed array that
+    // promises 65535 entries.
+    Bytes byteArray = CmapFormat0({{'A', 1}, {'B', 2}, {'C', 3}});
+    byteArray.resize(6 + 40);
+    cases.push_back(Converts("Macintosh byte array cut short", WithTable("cmap", CmapTable({{1, 0, byteArray}}))));
+    BeWriter trimmed;
+    trimmed.U16(6).U16(16).U16(0);  // format, length, language
+    trimmed.U16('A').U16(65535);    // firstCode, entryCount
+    trimmed.U16(1).U16(2).U16(3);   // glyphIdArray, three of them
+    cases.push_back(
+        Converts("Macintosh trimmed array of 65535 entries", WithTable("cmap", CmapTable({{1, 0, trimmed.Take()}}))));
+  }
   return cases;
 }
 
@@ -151,6 +164,12 @@ std::vector<HostileCase> NameAndPostDamage() {
     names[0] = WinName(1, std::u16string(127, u'W'));  // 254 bytes, the longest taken
     names.insert(names.begin(), MacName(4, std::string(255, 'M')));
     cases.push_back(Converts("overlong names", WithTable("name", NameTable(names))));
+  }
+  {
+    std::vector<NameRecordSpec> names = GoodNames();
+    names[0].length = 9;  // half a UTF-16 character at the end
+    names[1].offset = 1;  // inside the family name, between the bytes of a character
+    cases.push_back(Converts("names of odd lengths and offsets", WithTable("name", NameTable(names))));
   }
   const std::vector<std::uint16_t> goodIndices = {0, 36, 37, 38, 39, 3, 40, 258};
   const Bytes unnamedF = WithTable("post", Post2(goodIndices, {""}));
