@@ -100,16 +100,18 @@ bool TGlyphLayer::ParseGlyph(std::int16_t g, const std::uint8_t* data) {
 }
 
 bool TGlyphLayer::ParseSimpleGlyph(std::span<const std::uint8_t> glyph) {
+  // A glyph whose outline may wait, and surely fits when it is built, is
+  // only checked now: the same errors, no coordinates.
+  const bool wait = SimpleOutlineBound(PeekPointCount(glyph, Parse.ContourCount)) <= TGlyphStore::kMaxPayload &&
+                    GlyphStore.buffer() != nullptr && pending_store_.buffer() != nullptr &&
+                    MayDeferOutline(*CurrentNode);
   std::int16_t error = 0;
-  if (!ReadPoints(Parse, glyph, error)) {
+  if (!(wait ? CheckPoints(Parse, glyph, error) : ReadPoints(Parse, glyph, error))) {
     SetError(error != 0 ? error : std::int16_t{kErrGlyfData}, "");
     return false;
   }
-  // Checked and counted; the nodes may wait when they surely fit.
-  const std::uint32_t bound = SimpleOutlineBound(Parse);
-  if (bound <= TGlyphStore::kMaxPayload && GlyphStore.buffer() != nullptr && pending_store_.buffer() != nullptr &&
-      MayDeferOutline(*CurrentNode)) {
-    CurrentNode->pendingBound = bound;
+  if (wait) {
+    CurrentNode->pendingBound = SimpleOutlineBound(Parse.PointCount);
     Parse.Forget();
     return true;
   }

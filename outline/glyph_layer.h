@@ -123,7 +123,7 @@ class TGlyphLayer : public TTrueTypeReader {
 
   // Deferred outlines (pending_payload.cpp).
   // The bound of a simple glyph's payload from its point count.
-  static std::uint32_t SimpleOutlineBound(const TGlyphParseState& glyph);
+  static std::uint32_t SimpleOutlineBound(std::uint32_t pointCount);
   // The bound of a decomposed composite's payload from its components.
   std::uint64_t DecomposedBound(std::span<const std::uint8_t> glyph) const;
   // The first waiting node among a composite's components and the glyphs

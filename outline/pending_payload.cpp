@@ -54,8 +54,9 @@ std::uint64_t NodeBytes(const TBlockNode* node) {
 
 }  // namespace
 
-std::uint32_t TGlyphLayer::SimpleOutlineBound(const TGlyphParseState& glyph) {
-  return glyph.PointCount * kBytesPerPoint;
+std::uint32_t TGlyphLayer::SimpleOutlineBound(std::uint32_t pointCount) {
+  // A point count read from the file has 16 bits: no overflow.
+  return pointCount * kBytesPerPoint;
 }
 
 std::uint64_t TGlyphLayer::DecomposedBound(std::span<const std::uint8_t> glyph) const {

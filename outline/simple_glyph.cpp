@@ -50,23 +50,14 @@ bool ReadDeltas(TGlyphParseState& st, GlyphCursor& in, std::uint8_t shortBit, st
   return true;
 }
 
-}  // namespace
-
-void TGlyphParseState::Forget() {
-  EndPts.clear();
-  FlagBuf.clear();
-  PointBuf.clear();
-  LastPoint = 0;
-  PointCount = 0;
-}
-
-bool ReadPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::int16_t& error) {
+// The end points, the instructions passed over and the point count, with
+// its limits.
+bool ReadHead(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
   error = 0;
   if (st.ContourCount > kMaxContours) {
     error = kErrGlyphTooBig;
     return false;
   }
-  GlyphCursor in(data, st.ReadPos);
   st.EndPts.resize(static_cast<std::size_t>(st.ContourCount));
   for (std::uint16_t& end : st.EndPts) {
     if (!in.Word(end)) return false;
@@ -81,12 +72,77 @@ bool ReadPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::i
     return false;
   }
   st.FontPoints += st.PointCount;
+  return true;
+}
+
+// Coordinate bytes a point's flag asks for.
+std::size_t DeltaBytes(std::uint8_t f, std::uint8_t shortBit, std::uint8_t sameBit) {
+  if ((f & shortBit) != 0) return 1;
+  return (f & sameBit) != 0 ? 0 : 2;
+}
+
+// As ReadFlags, keeping only the coordinate bytes the flags ask for (a
+// repeat run's entry one past the last point asks for none).
+bool CountFlags(const TGlyphParseState& st, GlyphCursor& in, std::int16_t& error, std::size_t& bytes) {
+  std::uint32_t i = 0;
+  bytes = 0;
+  while (i <= st.LastPoint) {
+    std::uint8_t f;
+    if (!in.Byte(f)) return false;
+    std::uint32_t run = 1;
+    if ((f & kFlagRepeat) != 0) {
+      std::uint8_t r;
+      if (!in.Byte(r)) return false;
+      if (i + r > st.PointCount) {
+        error = kErrGlyfFlags;
+        return false;
+      }
+      run = r + 1u;
+    }
+    const std::uint32_t counted = std::min(run, st.PointCount - i);
+    bytes += counted * (DeltaBytes(f, kFlagXShort, kFlagXSame) + DeltaBytes(f, kFlagYShort, kFlagYSame));
+    i += run;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TGlyphParseState::Forget() {
+  EndPts.clear();
+  FlagBuf.clear();
+  PointBuf.clear();
+  LastPoint = 0;
+  PointCount = 0;
+}
+
+bool ReadPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::int16_t& error) {
+  GlyphCursor in(data, st.ReadPos);
+  if (!ReadHead(st, in, error)) return false;
   st.FlagBuf.assign(st.PointCount + 1, 0);
   st.PointBuf.assign(st.PointCount + 1, TPoint16{});
   bool ok = ReadFlags(st, in, error) && ReadDeltas(st, in, kFlagXShort, kFlagXSame, &TPoint16::x) &&
             ReadDeltas(st, in, kFlagYShort, kFlagYSame, &TPoint16::y);
   st.ReadPos = in.pos();
   return ok;
+}
+
+bool CheckPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::int16_t& error) {
+  // The x deltas, then the y deltas, read without a byte missing exactly
+  // when both together are there.
+  GlyphCursor in(data, st.ReadPos);
+  std::size_t bytes = 0;
+  if (!ReadHead(st, in, error) || !CountFlags(st, in, error, bytes) || !in.Has(bytes)) return false;
+  in.Skip(bytes);
+  st.ReadPos = in.pos();
+  return true;
+}
+
+std::uint32_t PeekPointCount(std::span<const std::uint8_t> data, std::int16_t contourCount) {
+  if (contourCount <= 0) return 0;
+  const std::size_t at = kGlyphHeaderSize + 2 * (static_cast<std::size_t>(contourCount) - 1);
+  if (at + 2 > data.size()) return 0;
+  return (std::uint32_t{data[at]} << 8 | data[at + 1]) + 1u;
 }
 
 void AccumulatePoints(TGlyphParseState& st) {

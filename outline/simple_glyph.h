@@ -58,6 +58,16 @@ struct TGlyphParseState {
 // or 0 for a read past the data.
 bool ReadPoints(TGlyphParseState& state, std::span<const std::uint8_t> data, std::int16_t& error);
 
+// As ReadPoints, with the same result and errors, but the coordinates are
+// only counted, not read: FlagBuf and PointBuf stay empty. For a glyph whose
+// outline is built later from its bytes.
+bool CheckPoints(TGlyphParseState& state, std::span<const std::uint8_t> data, std::int16_t& error);
+
+// The point count ReadPoints would find in a glyph's data (header
+// included), taken from its last end point alone; 0 when the data is too
+// short to tell.
+std::uint32_t PeekPointCount(std::span<const std::uint8_t> data, std::int16_t contourCount);
+
 // Turns the deltas into positions (16-bit arithmetic; point 0 keeps its delta).
 void AccumulatePoints(TGlyphParseState& state);
 

@@ -42,6 +42,14 @@ bool Read(const Bytes& glyph, TGlyphParseState& st, std::int16_t& error) {
   return ReadPoints(st, glyph, error);
 }
 
+// CheckPoints on the same bytes: it must answer as ReadPoints does.
+bool Check(const Bytes& glyph, TGlyphParseState& st, std::int16_t& error) {
+  st = TGlyphParseState{};
+  st.ContourCount = static_cast<std::int16_t>((glyph[0] << 8) | glyph[1]);
+  st.ReadPos = kGlyphHeaderSize;
+  return CheckPoints(st, glyph, error);
+}
+
 class ReadPointsLimitTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadPointsLimitTest, Reads) {
@@ -50,6 +58,9 @@ TEST_P(ReadPointsLimitTest, Reads) {
   std::int16_t error = -1;
   EXPECT_EQ(Read(c.glyph, st, error), c.ok);
   EXPECT_EQ(error, c.error);
+  std::int16_t checkError = -1;
+  EXPECT_EQ(Check(c.glyph, st, checkError), c.ok);
+  EXPECT_EQ(checkError, c.error);
 }
 
 std::vector<test::Contour> SinglePointContours(int n) {
@@ -83,6 +94,45 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"XCutShort", RawGlyph(1, {1}, 0, 0, {0x01, 0x01, 0x00}), false, 0},
         ReadCase{"YCutShort", RawGlyph(1, {0}, 0, 0, {0x13, 5}), false, 0}),
     [](const auto& info) { return info.param.name; });
+
+// Every cut of glyphs with repeat runs and all delta encodings: checking
+// without reading fails and passes exactly where reading does, with the
+// same code, point count and end position; the point count can be read
+// from the end points alone.
+TEST(ReadPointsTest, CheckingAnswersAsReading) {
+  test::Contour mixed;
+  for (int i = 0; i < 40; ++i) {
+    const int x = i < 10 ? 0 : (i % 3 == 0 ? 300 * i : i);   // same, word and byte deltas
+    const int y = i < 20 ? 5 : (i % 4 == 0 ? -400 * i : -i);
+    mixed.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), i % 5 != 1});
+  }
+  const Bytes glyphs[] = {
+      test::SimpleGlyph({mixed, Line(12)}, Bytes(7, 0xB0)),
+      RawGlyph(1, {2}, 0, 0, {0x3F, 3, 0, 0, 0, 0, 0, 0}),  // a repeat ending one past the last point
+      // Five points of one repeated flag with word deltas: 10 bytes of x, 10 of y.
+      RawGlyph(2, {1, 4}, 1, 1, {0x09, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}),
+  };
+  for (const Bytes& whole : glyphs) {
+    TGlyphParseState st;
+    std::int16_t error = -1;
+    ASSERT_TRUE(Read(whole, st, error));
+    for (std::size_t cut = kGlyphHeaderSize; cut <= whole.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      const Bytes glyph(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+      TGlyphParseState read, checked;
+      std::int16_t readError = -1, checkError = -1;
+      const bool readOk = Read(glyph, read, readError);
+      ASSERT_EQ(Check(glyph, checked, checkError), readOk);
+      EXPECT_EQ(checkError, readError);
+      if (!readOk) continue;
+      EXPECT_EQ(checked.PointCount, read.PointCount);
+      EXPECT_EQ(checked.LastPoint, read.LastPoint);
+      EXPECT_EQ(checked.ReadPos, read.ReadPos);
+      EXPECT_EQ(checked.FontPoints, read.FontPoints);
+      EXPECT_EQ(PeekPointCount(glyph, read.ContourCount), read.PointCount);
+    }
+  }
+}
 
 TEST(ReadPointsTest, DeltaEncodings) {
   // Four points: x short negative (0x80 -> -128), x short positive (+128),
