@@ -32,9 +32,16 @@ class NearestOnCubic {
   // Whether Distance (px, py) is not above limit, asked of a whole run: the
   // same steps, left off as soon as the answer is known. The least squared
   // distance only falls, so one at or below limit squared answers yes.
-  bool Within(double px, double py, double limit) const {
+  // hint: the table entry likely nearest (a sample of an arc lies near the
+  // cubic's point of about the same parameter). An entry at or below limit
+  // squared answers yes, as the full scan would: the least only falls.
+  bool Within(double px, double py, double limit, int hint) const {
+    const double stopSquared = limit * limit;
+    for (int i = std::max(hint - 1, 0); i <= std::min(hint + 1, kCoarseSteps); ++i) {
+      if (Squared(x_[i] - px, y_[i] - py) <= stopSquared) return true;
+    }
     double bestSquared = 0.0;
-    return !(Nearest(px, py, limit * limit, bestSquared) > limit);
+    return !(Nearest(px, py, stopSquared, bestSquared) > limit);
   }
 
  private:
@@ -88,8 +95,9 @@ class NearestOnCubic {
   std::array<double, kCoarseSteps + 1> x_, y_;
 };
 
-// Calls visit (x, y) with the sample points of the run's arcs, in order,
-// until visit returns false.
+// Calls visit (x, y, t) with the sample points of the run's arcs, in order,
+// until visit returns false; t is the sample's share of the run, about the
+// parameter of the cubic's point near it.
 template <class Visit>
 void ForEachArcSample(const TPointF* pts, int m, Visit&& visit) {
   double sx = pts[0].x, sy = pts[0].y;
@@ -101,7 +109,7 @@ void ForEachArcSample(const TPointF* pts, int m, Visit&& visit) {
       double t = static_cast<double>(i) / kArcSamples, s = 1.0 - t;
       double ax = s * s * sx + 2.0 * s * t * qx + t * t * ex;
       double ay = s * s * sy + 2.0 * s * t * qy + t * t * ey;
-      if (!visit(ax, ay)) return;
+      if (!visit(ax, ay, (k - 1 + t) / m)) return;
     }
     sx = ex;
     sy = ey;
@@ -115,7 +123,7 @@ double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOn
 double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
   NearestOnCubic nearest(c);
   double worst = 0.0;
-  ForEachArcSample(pts, m, [&](double x, double y) {
+  ForEachArcSample(pts, m, [&](double x, double y, double) {
     worst = std::max(worst, nearest.Distance(x, y));
     return true;
   });
@@ -127,8 +135,8 @@ bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit
   // nothing there, as std::max passes it over).
   NearestOnCubic nearest(c);
   bool within = true;
-  ForEachArcSample(pts, m, [&](double x, double y) {
-    within = nearest.Within(x, y, limit);
+  ForEachArcSample(pts, m, [&](double x, double y, double t) {
+    within = nearest.Within(x, y, limit, static_cast<int>(t * kCoarseSteps + 0.5));
     return within;
   });
   return within;

@@ -230,6 +230,39 @@ TEST(RunDeviationTest, MeasuresTheNearestPoint) {
   EXPECT_LT(RunDeviation(FitRun(run.data(), 2).cubic, run.data(), 1), 1e-3);
 }
 
+// The answer "within the limit" that the conversion asks for, found with
+// early exits, is RunDeviation's own: runs of every length along curves of
+// every size, with their kept cubic, that cubic pushed off, and limits on
+// both sides of the deviation.
+TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
+  std::uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
+  };
+  for (int trial = 0; trial < 400; ++trial) {
+    const int m = 2 + next(8);
+    const double radius = 20.0 + next(2000);
+    std::vector<TPointF> run;
+    for (int k = 0; k <= m + 1; ++k) {
+      const double angle = 3.0 * k / (m + 1) + next(100) / 400.0;
+      run.push_back({static_cast<float>(std::round(radius * std::cos(angle)) + next(7)),
+                     static_cast<float>(std::round(radius * std::sin(angle)) - next(7))});
+    }
+    TCubic cubic = FitRun(run.data(), m + 1).cubic;
+    for (int push : {0, 2, 5, 40}) {
+      TCubic c = cubic;
+      c.P1.x += static_cast<float>(push);
+      c.P2.y -= static_cast<float>(push);
+      const double deviation = RunDeviation(c, run.data(), m);
+      for (double limit : {0.5, 3.0, 10.0, deviation, std::nextafter(deviation, 0.0)}) {
+        EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit), deviation <= limit)
+            << "trial " << trial << " push " << push << " limit " << limit;
+      }
+    }
+  }
+}
+
 TEST(FitRunTest, LargeCoordinatesScaleLikeSmallOnes) {
   auto small = Points({{0, 0}, {0, 2}, {2, 3}, {3, 2}, {3, 0}});
   auto large = Points({{0, 0}, {0, 20000}, {20000, 30000}, {30000, 20000}, {30000, 0}});
