@@ -35,7 +35,9 @@ IniDocument::IniDocument(std::string_view text) {
     std::size_t end = text.find('\n', start);
     if (end == npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Carriage returns before the line break (or the file's end) belong to
+    // it: a last line "k=v\r\r" must read as a rewrite will read it back.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines_.push_back(parse(std::string(line)));
     start = end + 1;
   }

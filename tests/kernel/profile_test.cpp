@@ -191,6 +191,20 @@ TEST(IniDocument, NamesAndValuesAsTheFileHasThem) {
   EXPECT_EQ(doc.Get("Empty", "key"), "");
   EXPECT_EQ(doc.Get("Open", "k"), "v");
   EXPECT_TRUE(SameNameIgnoringCase("TrueTypeImport", "TRUETYPEIMPORT"));
+}
+
+// Carriage returns that end a line without a line break read as the rewrite
+// of the file will read them back.
+TEST(IniDocument, CarriageReturnsAtTheEndReadAsALineEnd) {
+  for (const char* text : {"[Pref]\nk=v\r\r", "[Pref]\r\nk=v\r\r", "[Pref\r\r"}) {
+    IniDocument doc(text);
+    const std::optional<std::string> before = doc.Get("Pref", "k");
+    ASSERT_TRUE(doc.Set("Pref", "added", "1")) << text;
+    const IniDocument again(doc.Text());
+    EXPECT_EQ(again.Get("Pref", "k"), before) << text;
+    EXPECT_EQ(again.Get("Pref", "added"), "1") << text;
+  }
+  EXPECT_EQ(IniDocument("[Pref]\nk=v\r\r").Get("Pref", "k"), "v");
   EXPECT_FALSE(SameNameIgnoringCase("Pref", "Pre"));
 }
 
