@@ -13,12 +13,20 @@ TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
   // each glyph's codes ascending.
   std::stable_sort(entries_.begin(), entries_.end(),
                    [](const Entry& a, const Entry& b) { return a.glyph < b.glyph; });
+  // Where each glyph's entries begin (the first entry of that glyph or a
+  // later one), so that a look-up needs no search.
+  first_by_glyph_.assign(std::size_t{entries_.back().glyph} + 1, 0);
+  std::size_t at = 0;
+  for (std::size_t g = 0; g < first_by_glyph_.size(); ++g) {
+    while (at < entries_.size() && entries_[at].glyph < g) ++at;
+    first_by_glyph_[g] = static_cast<std::uint16_t>(at);
+  }
 }
 
 TCodeSlot TGlyphCodeIndex::Nth(std::uint16_t g, int k) const {
   if (k < 1) return {};
-  auto first = std::lower_bound(entries_.begin(), entries_.end(), g,
-                                [](const Entry& e, std::uint16_t glyph) { return e.glyph < glyph; });
+  // As a lower bound of g among the entries' glyphs.
+  const auto first = g < first_by_glyph_.size() ? entries_.begin() + first_by_glyph_[g] : entries_.end();
   const auto available = std::distance(first, entries_.end());
   if (k > available) return {};
   const Entry& e = *(first + (k - 1));

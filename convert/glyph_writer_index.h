@@ -40,6 +40,7 @@ class TGlyphCodeIndex {
     std::uint16_t unicode;
   };
   std::vector<Entry> entries_;  // sorted by glyph, then code
+  std::vector<std::uint16_t> first_by_glyph_;  // index of the first entry of a glyph not below g
 };
 
 class TFirstNameIndex {

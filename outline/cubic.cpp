@@ -28,14 +28,16 @@ TPointF EvalCubic(const TCubic& c, double t) {
                        EvalCubicCoord(c.P0.y, c.P1.y, c.P2.y, c.P3.y, t));
 }
 
-TCubic SubCubic(const TCubic& c, double a, double b) {
+TCubic SubCubic(const TCubic& c, double a, double b) { return SubCubic(c, a, b, EvalCubic(c, a), EvalCubic(c, b)); }
+
+TCubic SubCubic(const TCubic& c, double a, double b, TPointF atA, TPointF atB) {
   TCubic r;
-  r.P0 = EvalCubic(c, a);
+  r.P0 = atA;
   r.P1 = ToSinglePoint(InnerControl(c.P0.x, c.P1.x, c.P2.x, c.P3.x, a, b),
                        InnerControl(c.P0.y, c.P1.y, c.P2.y, c.P3.y, a, b));
   r.P2 = ToSinglePoint(InnerControl(c.P0.x, c.P1.x, c.P2.x, c.P3.x, b, a),
                        InnerControl(c.P0.y, c.P1.y, c.P2.y, c.P3.y, b, a));
-  r.P3 = EvalCubic(c, b);
+  r.P3 = atB;
   return r;
 }
 

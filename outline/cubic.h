@@ -25,6 +25,8 @@ TPointF EvalCubic(const TCubic& c, double t);
 
 // The control points of c restricted to [a, b].
 TCubic SubCubic(const TCubic& c, double a, double b);
+// The same, with EvalCubic (c, a) and EvalCubic (c, b) worked out already.
+TCubic SubCubic(const TCubic& c, double a, double b, TPointF atA, TPointF atB);
 
 // Ends rounded; inner points rounded relative to their ends, so the end
 // tangents keep their direction as far as integers allow.

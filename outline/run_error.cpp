@@ -49,10 +49,8 @@ TPointF Minus(TPointF a, double bx, double by) {
   return ToSinglePoint(static_cast<double>(a.x) - bx, static_cast<double>(a.y) - by);
 }
 
-}  // namespace
-
-float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TPointF E) {
-  TCubic sub = SubCubic(c, t0, t1);
+// PieceError of sub, the cubic restricted to the piece's interval.
+float PieceErrorOf(const TCubic& sub, TPointF S, TPointF Q, TPointF E) {
   // The difference curve against the arc raised to degree three.
   TPointF d0 = Minus(sub.P0, S.x, S.y);
   TPointF d1 = Minus(sub.P1, (2.0 * Q.x + S.x) / 3.0, (2.0 * Q.y + S.y) / 3.0);
@@ -72,14 +70,26 @@ float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TP
   return ToSingle(std::sqrt(dx * dx + dy * dy));
 }
 
+}  // namespace
+
+float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TPointF E) {
+  return PieceErrorOf(SubCubic(c, t0, t1), S, Q, E);
+}
+
 float RunError(const TCubic& c, const TPointF* pts, int m) {
   TPointF prev = c.P0;
   float worst = 0.0f;
+  // The cubic's point at each interval's start is the one at the end of
+  // the interval before: each is worked out once.
+  TPointF atStart = EvalCubic(c, 0.0);
   for (int i = 1; i <= m; ++i) {
-    TPointF end = EvalCubic(c, static_cast<double>(i) / m);
-    float e = PieceError(c, static_cast<double>(i - 1) / m, static_cast<double>(i) / m, prev, pts[i], end);
+    const double t0 = static_cast<double>(i - 1) / m;
+    const double t1 = static_cast<double>(i) / m;
+    TPointF end = EvalCubic(c, t1);
+    float e = PieceErrorOf(SubCubic(c, t0, t1, atStart, end), prev, pts[i], end);
     if (e > worst) worst = e;
     prev = end;
+    atStart = end;
   }
   return worst;
 }
