@@ -1,6 +1,7 @@
 #include "outline/simple_glyph.h"
 
 #include <algorithm>
+#include <array>
 
 #include "outline/glyph_cursor.h"
 #include "truetype/error_state.h"
@@ -76,10 +77,21 @@ bool ReadHead(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
 }
 
 // Coordinate bytes a point's flag asks for.
-std::size_t DeltaBytes(std::uint8_t f, std::uint8_t shortBit, std::uint8_t sameBit) {
+constexpr std::uint8_t DeltaBytes(std::uint8_t f, std::uint8_t shortBit, std::uint8_t sameBit) {
   if ((f & shortBit) != 0) return 1;
   return (f & sameBit) != 0 ? 0 : 2;
 }
+
+// Both coordinates' bytes by flag byte, looked up rather than worked out.
+constexpr std::array<std::uint8_t, 256> kPointBytes = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int f = 0; f < 256; ++f) {
+    const auto flag = static_cast<std::uint8_t>(f);
+    table[f] = static_cast<std::uint8_t>(DeltaBytes(flag, kFlagXShort, kFlagXSame) +
+                                         DeltaBytes(flag, kFlagYShort, kFlagYSame));
+  }
+  return table;
+}();
 
 // As ReadFlags, keeping only the coordinate bytes the flags ask for (a
 // repeat run's entry one past the last point asks for none).
@@ -100,7 +112,7 @@ bool CountFlags(const TGlyphParseState& st, GlyphCursor& in, std::int16_t& error
       run = r + 1u;
     }
     const std::uint32_t counted = std::min(run, st.PointCount - i);
-    bytes += counted * (DeltaBytes(f, kFlagXShort, kFlagXSame) + DeltaBytes(f, kFlagYShort, kFlagYSame));
+    bytes += counted * kPointBytes[f];
     i += run;
   }
   return true;
