@@ -29,20 +29,23 @@ fonts=(
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# best_run COMMAND...: the least wall time in milliseconds over $runs runs
-# (the shell's timing, to the millisecond) and the peak resident size in KB
-# of one more run, as "MS KB".
+# best_run COMMAND...: the least wall time in microseconds over $runs runs
+# (a small font converts in a few milliseconds: whole milliseconds would
+# round its ratio by a third) and the peak resident size in KB of one more
+# run, as "US KB".
 best_run() {
-  local best="" seconds
+  local best="" start end took
   for ((i = 0; i < runs; i++)); do
-    seconds=$( { TIMEFORMAT=%3R; time "$@" >/dev/null 2>"$scratch/err"; } 2>&1 ) || {
+    # The shell's clock in microseconds, read without starting a process.
+    start=${EPOCHREALTIME/[.,]/}
+    "$@" >/dev/null 2>"$scratch/err" || {
       echo "compare_freetype: failed: $*" >&2
       cat "$scratch/err" >&2
       return 1
     }
-    seconds=${seconds//[^0-9]/}
-    seconds=$((10#$seconds))
-    if [ -z "$best" ] || [ "$seconds" -lt "$best" ]; then best=$seconds; fi
+    end=${EPOCHREALTIME/[.,]/}
+    took=$((10#$end - 10#$start))
+    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
   done
   /usr/bin/time -f %M -o "$scratch/rss" "$@" >/dev/null 2>&1
   echo "$best $(tail -n 1 "$scratch/rss")"
@@ -58,13 +61,13 @@ for entry in "${fonts[@]}"; do
   fi
   size=$(stat -c %s "$font")
   # shellcheck disable=SC2086
-  read -r vez_ms vez_kb < <(best_run "$convert" $options "$font" -o "$scratch/out.zod")
-  read -r ft_ms ft_kb < <(best_run "$decode" --freetype-decode "$font")
-  awk -v name="$(basename "$font")" -v size="$size" -v vms="$vez_ms" -v fms="$ft_ms" -v vkb="$vez_kb" -v fkb="$ft_kb" 'BEGIN {
-    ratio = fms > 0 ? vms / fms : 0
+  read -r vez_us vez_kb < <(best_run "$convert" $options "$font" -o "$scratch/out.zod")
+  read -r ft_us ft_kb < <(best_run "$decode" --freetype-decode "$font")
+  awk -v name="$(basename "$font")" -v size="$size" -v vus="$vez_us" -v fus="$ft_us" -v vkb="$vez_kb" -v fkb="$ft_kb" 'BEGIN {
+    ratio = fus > 0 ? vus / fus : 0
     limit = (4 * size + 16 * 1048576) / 1048576
-    printf "%-26s %7.0f %9d %9d %6.2fx %10.1f %10.1f %10.1f   time %s, memory %s\n",
-      name, size / 1024, vms, fms, ratio, vkb / 1024, limit, fkb / 1024,
+    printf "%-26s %7.0f %9.2f %9.2f %6.2fx %10.1f %10.1f %10.1f   time %s, memory %s\n",
+      name, size / 1024, vus / 1000, fus / 1000, ratio, vkb / 1024, limit, fkb / 1024,
       ratio <= 1.5 ? "within 1.5x" : "over 1.5x", vkb / 1024 <= limit ? "within limit" : "over limit"
   }'
 done
