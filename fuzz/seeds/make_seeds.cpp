@@ -54,22 +54,22 @@ Bytes TextBytes(std::string_view text) { return Bytes(text.begin(), text.end());
 Contour Bump() { return {{0, 0, true}, {300, 600, false}, {600, 0, true}}; }
 
 SampleFontSpec SmallFont(bool longLoca, bool kern) {
-  SampleFontSpec spec;
-  spec.glyphs = {{{Square(50, 0, 400)}, {}, 500},
+  SampleFontSpec recipe;
+  recipe.glyphs = {{{Square(50, 0, 400)}, {}, 500},
                  {{}, {0x20}, 250},
                  {{Square(0, 0, 600), Square(100, 100, 200)}, {0x41, 0xC0}, 650},
                  {{Bump()}, {0x42}, 600}};
-  spec.longLoca = longLoca;
-  if (kern) spec.kernPairs = {{2, 3, -40}, {3, 2, -20}};
-  return spec;
+  recipe.longLoca = longLoca;
+  if (kern) recipe.kernPairs = {{2, 3, -40}, {3, 2, -20}};
+  return recipe;
 }
 
 // Glyph 4 is a composite of glyphs 2 and 3.
-FontBuilder WithComposite(FontBuilder font, const SampleFontSpec& spec) {
+FontBuilder WithComposite(FontBuilder font, const SampleFontSpec& recipe) {
   std::vector<Bytes> glyphs;
-  for (const SampleGlyph& g : spec.glyphs) glyphs.push_back(g.contours.empty() ? Bytes{} : SimpleGlyph(g.contours));
+  for (const SampleGlyph& g : recipe.glyphs) glyphs.push_back(g.contours.empty() ? Bytes{} : SimpleGlyph(g.contours));
   glyphs.push_back(CompositeGlyph({{.glyphIndex = 2}, {.glyphIndex = 3, .arg1 = 700, .scale = 0.5}}, 0, 0, 1000, 600));
-  const GlyfLoca glyfLoca = BuildGlyfLoca(glyphs, spec.longLoca);
+  const GlyfLoca glyfLoca = BuildGlyfLoca(glyphs, recipe.longLoca);
   font.Replace("glyf", glyfLoca.glyf).Replace("loca", glyfLoca.loca);
   font.Replace("maxp", MaxpTable({.numGlyphs = static_cast<std::uint16_t>(glyphs.size())}));
   return font;

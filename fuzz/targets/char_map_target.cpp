@@ -19,14 +19,14 @@ namespace {
 constexpr std::uint16_t kGlyphsPerStep = 4;
 
 test::Bytes FontWithCmap(const test::Bytes& cmap, std::uint16_t extraGlyphs) {
-  test::SampleFontSpec spec;
-  spec.glyphs = {{{test::Square(0, 0, 500)}, {}, 500},
+  test::SampleFontSpec recipe;
+  recipe.glyphs = {{{test::Square(0, 0, 500)}, {}, 500},
                  {{}, {0x20}, 250},
                  {{test::Square(0, 0, 600)}, {0x41}, 650},
                  {{test::Square(50, 0, 500)}, {0x410}, 600},
                  {{test::Square(0, 100, 400)}, {0xF041}, 600}};
-  const auto numGlyphs = static_cast<std::uint16_t>(spec.glyphs.size() + extraGlyphs);
-  return test::SampleFont(spec)
+  const auto numGlyphs = static_cast<std::uint16_t>(recipe.glyphs.size() + extraGlyphs);
+  return test::SampleFont(recipe)
       .Replace("cmap", cmap)
       .Replace("maxp", test::MaxpTable({.numGlyphs = numGlyphs}))
       .Replace("post", test::PostTable({.formatType = 0x00020000,

@@ -115,9 +115,9 @@ bool ImportAndCheck(const test::Bytes& font) {
 }
 
 test::Bytes SoundFont() {
-  test::SampleFontSpec spec;
-  spec.glyphs = {{{test::Square(0, 0, 500)}, {}, 500}, {{test::Square(0, 0, 600)}, {0x41}, 650}};
-  return test::SampleFont(spec).Build();
+  test::SampleFontSpec recipe;
+  recipe.glyphs = {{{test::Square(0, 0, 500)}, {}, 500}, {{test::Square(0, 0, 600)}, {0x41}, 650}};
+  return test::SampleFont(recipe).Build();
 }
 
 }  // namespace

@@ -102,16 +102,7 @@ void WriteDirectory(const std::string& path, const std::string& text, const std:
 void FuzzProfile(FuzzInput data) {
   const auto* bytes = reinterpret_cast<const char*>(data.data());
   const auto* zero = std::find(bytes, bytes + data.size(), '\0');
-  std::string text(bytes, zero);
-  // FIXME: a last line without a line break that ends in a carriage return
-  // keeps it ("[TrueTypeImport\r\r" is a section named "TrueTypeImport\r",
-  // "k=v\r\r" a value "v\r"); a write adds the line break, the carriage
-  // return and the break read as one CR LF, and the line means something
-  // else: a section or value changes, or the written key does not read back
-  // (IniDocument, platform/kernel/ini_document.cpp). Such files are ended
-  // here so the fuzzer can go on; with the fix, take this out and the kept
-  // inputs value-ending-in-cr and section-ending-in-cr check it.
-  if (!text.empty() && text.back() == '\r') text += '\n';
+  const std::string text(bytes, zero);
   const std::string rest = zero == bytes + data.size() ? std::string("/usr/share/fonts")
                                                        : std::string(zero + 1, bytes + data.size());
   const std::string directory(rest.c_str());  // as a zero-terminated text

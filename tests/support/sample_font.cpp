@@ -18,15 +18,15 @@ Contour Square(std::int16_t x, std::int16_t y, std::int16_t size) {
   return {{x, y, true}, {x, y2, true}, {x2, y2, true}, {x2, y, true}};
 }
 
-FontBuilder SampleFont(const SampleFontSpec& spec) {
+FontBuilder SampleFont(const SampleFontSpec& recipe) {
   std::vector<Bytes> glyph_bytes;
   std::vector<HMetric> metrics;
   std::map<std::uint16_t, std::uint16_t> cmap;
-  HeadFields head{.unitsPerEm = spec.unitsPerEm, .indexToLocFormat = spec.longLoca ? std::int16_t{1} : std::int16_t{0}};
-  MaxpFields maxp{.numGlyphs = static_cast<std::uint16_t>(spec.glyphs.size())};
+  HeadFields head{.unitsPerEm = recipe.unitsPerEm, .indexToLocFormat = recipe.longLoca ? std::int16_t{1} : std::int16_t{0}};
+  MaxpFields maxp{.numGlyphs = static_cast<std::uint16_t>(recipe.glyphs.size())};
   bool any_points = false;
-  for (std::size_t g = 0; g < spec.glyphs.size(); ++g) {
-    const SampleGlyph& glyph = spec.glyphs[g];
+  for (std::size_t g = 0; g < recipe.glyphs.size(); ++g) {
+    const SampleGlyph& glyph = recipe.glyphs[g];
     glyph_bytes.push_back(glyph.contours.empty() ? Bytes{} : SimpleGlyph(glyph.contours));
     std::int16_t lsb = 0;
     std::size_t points = 0;
@@ -59,8 +59,8 @@ FontBuilder SampleFont(const SampleFontSpec& spec) {
                   .numberOfHMetrics = static_cast<std::uint16_t>(metrics.size())};
   for (const HMetric& m : metrics) hhea.advanceWidthMax = std::max(hhea.advanceWidthMax, m.advanceWidth);
 
-  GlyfLoca gl = BuildGlyfLoca(glyph_bytes, spec.longLoca);
-  const std::u16string full_name = spec.familyName + u" " + spec.styleName;
+  GlyfLoca gl = BuildGlyfLoca(glyph_bytes, recipe.longLoca);
+  const std::u16string full_name = recipe.familyName + u" " + recipe.styleName;
   std::u16string ps_name;
   for (char16_t c : full_name)
     if (c != u' ') ps_name += c;
@@ -70,11 +70,11 @@ FontBuilder SampleFont(const SampleFontSpec& spec) {
   b.Add("cmap", CmapTable({{3, 1, CmapFormat4(cmap)}}));
   b.Add("loca", gl.loca);
   b.Add("glyf", gl.glyf);
-  b.Add("name", NameTable({WinName(1, spec.familyName), WinName(2, spec.styleName), WinName(4, full_name),
+  b.Add("name", NameTable({WinName(1, recipe.familyName), WinName(2, recipe.styleName), WinName(4, full_name),
                            WinName(6, ps_name)}));
   b.Add("post", PostTable({}));
   b.Add("hmtx", HmtxTable(metrics));
-  if (!spec.kernPairs.empty()) b.Add("kern", KernTable({{0x0001, spec.kernPairs}}));
+  if (!recipe.kernPairs.empty()) b.Add("kern", KernTable({{0x0001, recipe.kernPairs}}));
   return b;
 }
 

@@ -35,7 +35,7 @@ struct SampleFontSpec {
 
 // maxp, head, hhea, OS/2, cmap (3,1 format 4), loca, glyf, name (Microsoft
 // records for IDs 1, 2, 4, 6), post (format 3), hmtx, and kern when asked.
-FontBuilder SampleFont(const SampleFontSpec& spec);
+FontBuilder SampleFont(const SampleFontSpec& recipe);
 
 // A square glyph outline of the given size with its corner at (x, y).
 Contour Square(std::int16_t x, std::int16_t y, std::int16_t size);

@@ -12,8 +12,6 @@
 namespace vez {
 namespace {
 
-constexpr WPARAM VK_F12 = VK_F1 + 11;
-
 constexpr BYTE kCharReturn = '\r';
 constexpr BYTE kCharEscape = 0x1B;
 constexpr BYTE kCharTab = '\t';
