@@ -126,9 +126,16 @@ class TGlyphLayer : public TTrueTypeReader {
   static std::uint32_t SimpleOutlineBound(std::uint32_t pointCount);
   // The bound of a decomposed composite's payload from its components.
   std::uint64_t DecomposedBound(std::span<const std::uint8_t> glyph) const;
-  // The first waiting node among a composite's components and the glyphs
-  // their references name; null when none waits.
-  TBlockNode* FirstPendingPart(std::span<const std::uint8_t> glyph) const;
+  // Where a look for waiting parts of a composite goes on: a component
+  // record's offset and a reference within that record's component.
+  struct PartCursor {
+    std::size_t record = kGlyphHeaderSize;
+    std::size_t reference = 0;
+  };
+  // The next waiting node among a composite's components and the glyphs
+  // their references name, from cursor on (which it advances); null when
+  // none waits.
+  TBlockNode* FirstPendingPart(std::span<const std::uint8_t> glyph, PartCursor& cursor) const;
   // Builds what waits among the components of a composite about to be
   // assembled.
   void BuildPendingComponents(std::span<const std::uint8_t> glyph);

@@ -29,19 +29,22 @@ bool IsReferenceList(const TBlockNode* node) {
   return (node->flags & nfComposite) != 0 && ReferenceCount(node->flags) > 0;
 }
 
-// Calls visit (flags, component) for each component record of a composite
-// that the assembly reads whole, in order, until visit returns false.
+// Calls visit (at, component) for each component record of a composite
+// that the assembly reads whole, in order, from the record at offset from
+// (one the walk gave before, or the first), until visit returns false; at
+// is the record's offset.
 template <class Visit>
-void ForEachComponentRecord(std::span<const std::uint8_t> glyph, Visit&& visit) {
-  GlyphCursor in(glyph, kGlyphHeaderSize);
+void ForEachComponentRecord(std::span<const std::uint8_t> glyph, std::size_t from, Visit&& visit) {
+  GlyphCursor in(glyph, from);
   std::uint16_t flags = 0;
   do {
+    const std::size_t at = in.pos();
     std::uint16_t component;
     if (!in.Word(flags) || !in.Word(component)) return;
     const std::size_t rest = ArgumentBytes(flags) + TransformBytes(flags);
     if (!in.Has(rest)) return;
     in.Skip(rest);
-    if (!visit(flags, static_cast<std::int16_t>(component))) return;
+    if (!visit(at, static_cast<std::int16_t>(component))) return;
   } while ((flags & kMoreComponents) != 0);
 }
 
@@ -63,7 +66,7 @@ std::uint64_t TGlyphLayer::DecomposedBound(std::span<const std::uint8_t> glyph) 
   // What the decomposition copies: each component's nodes, or for one kept
   // as references, the nodes of the glyphs it refers to.
   std::uint64_t bound = 0;
-  ForEachComponentRecord(glyph, [&](std::uint16_t, std::int16_t component) {
+  ForEachComponentRecord(glyph, kGlyphHeaderSize, [&](std::size_t, std::int16_t component) {
     const TBlockNode* comp = GlyphStore.Peek(component);
     if (comp == nullptr) return true;
     if (!comp->HasPayload() || !IsReferenceList(comp)) {
@@ -80,9 +83,15 @@ std::uint64_t TGlyphLayer::DecomposedBound(std::span<const std::uint8_t> glyph) 
   return bound;
 }
 
-TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph) const {
+TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph, PartCursor& cursor) const {
+  // Building a part never makes an earlier one wait again: each look goes
+  // on from where the last one stopped, so a composite's parts cost one walk.
   TBlockNode* found = nullptr;
-  ForEachComponentRecord(glyph, [&](std::uint16_t, std::int16_t component) {
+  ForEachComponentRecord(glyph, cursor.record, [&](std::size_t at, std::int16_t component) {
+    if (at != cursor.record) {
+      cursor.record = at;
+      cursor.reference = 0;
+    }
     TBlockNode* comp = GlyphStore.Peek(component);
     if (comp == nullptr) return true;
     if (comp->PayloadPending()) {
@@ -90,7 +99,8 @@ TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph) c
       return false;
     }
     if (!comp->HasPayload() || !IsReferenceList(comp)) return true;
-    for (std::size_t r = 0; r < comp->size / kComponentRefSize; ++r) {
+    for (; cursor.reference < comp->size / kComponentRefSize; ++cursor.reference) {
+      const std::size_t r = cursor.reference;
       TBlockNode* part = GlyphStore.Peek(DecodeComponentRef(comp->data.get() + r * kComponentRefSize).glyph);
       if (part != nullptr && part->PayloadPending()) {
         found = part;
@@ -103,7 +113,8 @@ TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph) c
 }
 
 void TGlyphLayer::BuildPendingComponents(std::span<const std::uint8_t> glyph) {
-  while (TBlockNode* part = FirstPendingPart(glyph)) {
+  PartCursor cursor;
+  while (TBlockNode* part = FirstPendingPart(glyph, cursor)) {
     BuildPendingPayload(part);
     if (part->PayloadPending()) return;  // it could not be built: leave the rest
   }
@@ -117,26 +128,29 @@ void TGlyphLayer::BuildPendingPayload(TBlockNode* node) {
   // Every node pushed waits, and a built one never waits again, so the
   // pushes are bounded; a cycle (which the order of pass 2 rules out)
   // would end at that bound.
-  std::vector<TBlockNode*> stack{node};
+  struct Frame {
+    TBlockNode* node;
+    PartCursor parts;  // how far its parts are known to be built
+  };
+  std::vector<Frame> stack{{node, {}}};
   std::size_t pushes = 0;
   const std::size_t maxPushes = std::size_t{GlyphLocations.size()} + 1;
   while (!stack.empty()) {
-    TBlockNode* top = stack.back();
-    if (!top->PayloadPending()) {
+    Frame& top = stack.back();
+    if (!top.node->PayloadPending()) {
       stack.pop_back();
       continue;
     }
-    const std::uint8_t* data = GlyphDataAgain(top->key);
-    std::span<const std::uint8_t> glyph = GlyphBytes(top->key, data);
+    std::span<const std::uint8_t> glyph = GlyphBytes(top.node->key, GlyphDataAgain(top.node->key));
     TBlockNode* part = glyph.size() >= kGlyphHeaderSize && ReadGlyphHeader(glyph).numberOfContours == -1
-                           ? FirstPendingPart(glyph)
+                           ? FirstPendingPart(glyph, top.parts)
                            : nullptr;
     if (part != nullptr) {
       if (++pushes > maxPushes) break;
-      stack.push_back(part);
+      stack.push_back({part, {}});
       continue;
     }
-    BuildOwnPayload(top);
+    BuildOwnPayload(top.node);
     stack.pop_back();
   }
   GlyphStore.current = current;
