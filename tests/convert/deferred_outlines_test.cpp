@@ -48,7 +48,7 @@ Contour Curvy(std::int16_t d) {
 Bytes Composite(std::vector<ComponentSpec> components) { return CompositeGlyph(components, 0, 0, 500, 700); }
 
 struct TestFont {
-  SampleFontSpec spec;
+  SampleFontSpec recipe;
   std::vector<Bytes> glyphs;  // glyf data by glyph index
 };
 
@@ -56,17 +56,17 @@ struct TestFont {
 // unmapped ones, and composites of every kind that copy left-out glyphs.
 TestFont MixedFont() {
   TestFont font;
-  font.spec.glyphs.resize(kGlyphs);
+  font.recipe.glyphs.resize(kGlyphs);
   font.glyphs.resize(kGlyphs);
   for (std::uint16_t g = 0; g < kFirstComposite; ++g) {
     font.glyphs[g] = SimpleGlyph({Curvy(static_cast<std::int16_t>(g % 37)), Square(10, 10, 50)});
-    if (g >= 1 && g < kFirstCjk) font.spec.glyphs[g].unicodes = {static_cast<std::uint16_t>(0x0040 + g)};
-    if (g >= kFirstCjk && g < kFirstUnmapped) font.spec.glyphs[g].unicodes = {static_cast<std::uint16_t>(0x4E00 + g)};
+    if (g >= 1 && g < kFirstCjk) font.recipe.glyphs[g].unicodes = {static_cast<std::uint16_t>(0x0040 + g)};
+    if (g >= kFirstCjk && g < kFirstUnmapped) font.recipe.glyphs[g].unicodes = {static_cast<std::uint16_t>(0x4E00 + g)};
   }
   font.glyphs[150] = {};  // an empty glyph among the left-out ones
   auto latin = [&](std::uint16_t g, std::uint16_t u, Bytes data) {
     font.glyphs[g] = std::move(data);
-    font.spec.glyphs[g].unicodes = {u};
+    font.recipe.glyphs[g].unicodes = {u};
   };
   // Copies a left-out glyph and a written one.
   latin(700, 0x00C0, Composite({{.glyphIndex = 200, .arg1 = 10}, {.glyphIndex = 5, .arg2 = -20}}));
@@ -81,9 +81,9 @@ TestFont MixedFont() {
   latin(706, 0x00C4, Composite({{.glyphIndex = 705, .arg1 = 3}, {.glyphIndex = 410}}));
   // A left-out composite of left-out glyphs, and one of a glyph on both sides.
   font.glyphs[707] = Composite({{.glyphIndex = 500}, {.glyphIndex = 501, .xyScale = std::pair{0.5, 2.0}}});
-  font.spec.glyphs[707].unicodes = {0x4F00};
+  font.recipe.glyphs[707].unicodes = {0x4F00};
   font.glyphs[708] = Composite({{.glyphIndex = 8}, {.glyphIndex = 600}});
-  font.spec.glyphs[708].unicodes = {0x4F01};
+  font.recipe.glyphs[708].unicodes = {0x4F01};
   // Unmapped composites: one of written glyphs, one of nothing that exists.
   font.glyphs[709] = Composite({{.glyphIndex = 9}, {.glyphIndex = 10}});
   font.glyphs[710] = Composite({{.glyphIndex = 9999}});
@@ -92,8 +92,8 @@ TestFont MixedFont() {
 }
 
 Bytes Build(const TestFont& font) {
-  FontBuilder b = SampleFont(font.spec);
-  GlyfLoca glyf = BuildGlyfLoca(font.glyphs, font.spec.longLoca);
+  FontBuilder b = SampleFont(font.recipe);
+  GlyfLoca glyf = BuildGlyfLoca(font.glyphs, font.recipe.longLoca);
   b.Replace("glyf", glyf.glyf);
   b.Replace("loca", glyf.loca);
   return b.Build();
