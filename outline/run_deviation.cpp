@@ -17,10 +17,10 @@ constexpr int kArcSamples = 4;    // quarter points of each arc, its end include
 class NearestOnCubic {
  public:
   explicit NearestOnCubic(const TCubic& c) : c_(c) {
+    const std::array<Weights, kCoarseSteps + 1>& table = TableWeights();
     for (int i = 0; i <= kCoarseSteps; ++i) {
-      double t = static_cast<double>(i) / kCoarseSteps;
-      x_[i] = Coord(c.P0.x, c.P1.x, c.P2.x, c.P3.x, t);
-      y_[i] = Coord(c.P0.y, c.P1.y, c.P2.y, c.P3.y, t);
+      x_[i] = Weigh(table[i], c.P0.x, c.P1.x, c.P2.x, c.P3.x);
+      y_[i] = Weigh(table[i], c.P0.y, c.P1.y, c.P2.y, c.P3.y);
     }
   }
 
@@ -76,6 +76,27 @@ class NearestOnCubic {
     double x = Coord(c_.P0.x, c_.P1.x, c_.P2.x, c_.P3.x, t);
     double y = Coord(c_.P0.y, c_.P1.y, c_.P2.y, c_.P3.y, t);
     return std::sqrt(std::min(bestSquared, Squared(x - px, y - py)));
+  }
+
+  // The factors of Coord's four terms at one parameter, each formed as
+  // Coord forms it, so that a table point is Coord's value to the bit.
+  struct Weights {
+    double w0, w1, w2, w3;
+  };
+  static const std::array<Weights, kCoarseSteps + 1>& TableWeights() {
+    static const std::array<Weights, kCoarseSteps + 1> table = [] {
+      std::array<Weights, kCoarseSteps + 1> w{};
+      for (int i = 0; i <= kCoarseSteps; ++i) {
+        const double t = static_cast<double>(i) / kCoarseSteps;
+        const double s = 1.0 - t;
+        w[i] = {s * s * s, 3.0 * t * (s * s), 3.0 * (t * t) * s, t * t * t};
+      }
+      return w;
+    }();
+    return table;
+  }
+  static double Weigh(const Weights& w, double p0, double p1, double p2, double p3) {
+    return w.w0 * p0 + w.w1 * p1 + w.w2 * p2 + w.w3 * p3;
   }
 
   static double Squared(double dx, double dy) { return dx * dx + dy * dy; }
