@@ -9,11 +9,15 @@
 namespace vez {
 namespace {
 
-bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
+// Walks the flag runs of the points: onRun(first point, flag, run length)
+// for each. A run may reach one entry past the last point, never further.
+template <typename OnRun>
+bool WalkFlagRuns(const TGlyphParseState& st, GlyphCursor& in, std::int16_t& error, OnRun onRun) {
   std::uint32_t i = 0;
   while (i <= st.LastPoint) {
     std::uint8_t f;
     if (!in.Byte(f)) return false;
+    std::uint32_t run = 1;
     if ((f & kFlagRepeat) != 0) {
       std::uint8_t r;
       if (!in.Byte(r)) return false;
@@ -21,14 +25,18 @@ bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
         error = kErrGlyfFlags;
         return false;
       }
-      for (std::uint32_t k = 0; k <= r; ++k) st.FlagBuf[i + k] = f;
-      i += r + 1u;
-    } else {
-      st.FlagBuf[i] = f;
-      ++i;
+      run = r + 1u;
     }
+    onRun(i, f, run);
+    i += run;
   }
   return true;
+}
+
+bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
+  return WalkFlagRuns(st, in, error, [&st](std::uint32_t i, std::uint8_t f, std::uint32_t run) {
+    std::fill_n(st.FlagBuf.begin() + i, run, f);
+  });
 }
 
 // One coordinate's deltas; shortBit and sameBit select the encoding.
@@ -96,26 +104,10 @@ constexpr std::array<std::uint8_t, 256> kPointBytes = [] {
 // As ReadFlags, keeping only the coordinate bytes the flags ask for (a
 // repeat run's entry one past the last point asks for none).
 bool CountFlags(const TGlyphParseState& st, GlyphCursor& in, std::int16_t& error, std::size_t& bytes) {
-  std::uint32_t i = 0;
   bytes = 0;
-  while (i <= st.LastPoint) {
-    std::uint8_t f;
-    if (!in.Byte(f)) return false;
-    std::uint32_t run = 1;
-    if ((f & kFlagRepeat) != 0) {
-      std::uint8_t r;
-      if (!in.Byte(r)) return false;
-      if (i + r > st.PointCount) {
-        error = kErrGlyfFlags;
-        return false;
-      }
-      run = r + 1u;
-    }
-    const std::uint32_t counted = std::min(run, st.PointCount - i);
-    bytes += counted * kPointBytes[f];
-    i += run;
-  }
-  return true;
+  return WalkFlagRuns(st, in, error, [&st, &bytes](std::uint32_t i, std::uint8_t f, std::uint32_t run) {
+    bytes += std::min(run, st.PointCount - i) * kPointBytes[f];
+  });
 }
 
 }  // namespace
