@@ -15,13 +15,13 @@ set(rules
   "platform/backend/x11|platform/user/,platform/gdi/,platform/kernel/"
   "platform/backend|platform/backend/headless/,platform/backend/x11/,platform/user/,platform/gdi/,platform/kernel/"
   "resources|platform/kernel/"
-  "shell/hostlib|platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,platform/ipc/,resources/"
-  "truetype|platform/kernel/,platform/streams/,shell/hostlib/"
+  "hostlib|platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,platform/ipc/,resources/"
+  "truetype|platform/kernel/,platform/streams/,hostlib/"
   "nativefile|platform/streams/,platform/kernel/"
-  "outline|truetype/,shell/hostlib/,platform/kernel/,platform/streams/"
-  "ui|platform/kernel/,platform/gdi/,platform/user/,platform/owl/,shell/hostlib/,resources/"
-  "convert|truetype/,nativefile/,outline/,ui/,shell/hostlib/,platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,resources/"
-  "shell|shell/hostlib/,truetype/,nativefile/,outline/,convert/,ui/,resources/,platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,platform/ipc/,platform/backend/backend.h"
+  "outline|truetype/,hostlib/,platform/kernel/,platform/streams/"
+  "ui|platform/kernel/,platform/gdi/,platform/user/,platform/owl/,hostlib/,resources/"
+  "convert|truetype/,nativefile/,outline/,ui/,hostlib/,platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,resources/"
+  "shell|hostlib/,truetype/,nativefile/,outline/,convert/,ui/,resources/,platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,platform/ipc/,platform/backend/backend.h"
 )
 # System headers that only one layer may include.
 set(system_rules

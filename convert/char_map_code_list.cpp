@@ -1,6 +1,6 @@
 #include "convert/char_map_code_list.h"
 
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/text_ops.h"
 
 namespace vez {
 

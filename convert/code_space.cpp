@@ -5,8 +5,8 @@
 
 #include "convert/code_space.h"
 #include "convert/true_type_file.h"
-#include "shell/hostlib/encodings.h"
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/encodings.h"
+#include "hostlib/text_ops.h"
 
 namespace vez {
 

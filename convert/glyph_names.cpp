@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "convert/true_type_file.h"
-#include "shell/hostlib/encodings.h"
+#include "hostlib/encodings.h"
 #include "truetype/error_state.h"
 #include "truetype/field_codes.h"
 #include "truetype/table_records.h"

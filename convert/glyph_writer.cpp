@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "nativefile/native_records.h"
-#include "shell/hostlib/encodings.h"
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/encodings.h"
+#include "hostlib/text_ops.h"
 
 namespace vez {
 

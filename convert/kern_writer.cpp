@@ -4,7 +4,7 @@
 
 #include "nativefile/native_records.h"
 #include "outline/real_math.h"
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/text_ops.h"
 #include "truetype/status_link.h"
 
 namespace vez {

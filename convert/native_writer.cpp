@@ -9,7 +9,7 @@
 #include "convert/status_texts.h"
 #include "nativefile/native_records.h"
 #include "nativefile/tag_stream.h"
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/text_ops.h"
 #include "truetype/error_state.h"
 #include "truetype/status_link.h"
 

@@ -11,7 +11,7 @@
 #include "platform/user/dialog_box.h"
 #include "platform/user/window_hooks.h"
 #include "resources/import_subset_dialog.h"
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/text_ops.h"
 #include "ui/toolkit_setup.h"
 #include "ui/window_placement.h"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/hostlib/library_module.h"
+#include "hostlib/library_module.h"
 #include "truetype/glyph_store.h"
 
 namespace vez {

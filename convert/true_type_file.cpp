@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "convert/import_options.h"
-#include "shell/hostlib/encodings.h"
+#include "hostlib/encodings.h"
 #include "truetype/error_state.h"
 #include "truetype/table_records.h"
 

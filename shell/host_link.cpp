@@ -7,7 +7,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/user/user.h"
 #include "shell/diagnostics.h"
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/text_ops.h"
 #include "shell/shell_state.h"
 
 namespace vez {

@@ -10,7 +10,7 @@
 #include "platform/kernel/temp_file.h"
 #include "platform/owl/application.h"
 #include "shell/error_texts.h"
-#include "shell/hostlib/file_ops.h"
+#include "hostlib/file_ops.h"
 #include "shell/import_request.h"
 #include "shell/options_block.h"
 #include "shell/settings.h"

@@ -6,7 +6,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resources.h"
-#include "shell/hostlib/file_ops.h"
+#include "hostlib/file_ops.h"
 #include "shell/shell_state.h"
 #include "truetype/truetype_reader.h"
 

@@ -1,5 +1,5 @@
 // The settings the filter reads at start from its settings file (krv.ini
-// beside the executable; shell/hostlib's SettingsFilePath).
+// beside the executable; hostlib's SettingsFilePath).
 #pragma once
 
 #include <string>

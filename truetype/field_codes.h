@@ -1,6 +1,6 @@
 // Field-code lists: how each record of table_records.h is converted between
 // file order (big-endian) and host order by SWAPSTRUC, field by field (the
-// codes are those of shell/hostlib/byte_order.h: 3 USHORT, 4 SHORT,
+// codes are those of hostlib/byte_order.h: 3 USHORT, 4 SHORT,
 // 5 ULONG, 7 Fixed, 8 FWORD, 9 UFWORD, 11 n bytes, 12 n t array, 13 PANOSE,
 // 15 repeat marker, 14 n repeated record).
 #pragma once
@@ -11,7 +11,7 @@
 #include <span>
 
 #include "platform/kernel/win_types.h"
-#include "shell/hostlib/byte_order.h"
+#include "hostlib/byte_order.h"
 #include "truetype/table_records.h"
 
 namespace vez {

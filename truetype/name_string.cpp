@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/hostlib/byte_order.h"
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/byte_order.h"
+#include "hostlib/text_ops.h"
 #include "truetype/truetype_reader.h"
 
 namespace vez {

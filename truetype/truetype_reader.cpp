@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/text_ops.h"
 #include "truetype/error_state.h"
 #include "truetype/status_link.h"
 

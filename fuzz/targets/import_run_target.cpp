@@ -24,7 +24,7 @@
 #include "fuzz/targets/stderr_capture.h"
 #include "nativefile/native_dump.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "shell/hostlib/file_ops.h"
+#include "hostlib/file_ops.h"
 #include "shell/import_app.h"
 #include "shell/import_run.h"
 #include "shell/shell_state.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/targets/fuzz_targets.h"
-#include "shell/hostlib/byte_order.h"
+#include "hostlib/byte_order.h"
 #include "tests/support/temp_file.h"
 #include "truetype/error_state.h"
 #include "truetype/truetype_reader.h"

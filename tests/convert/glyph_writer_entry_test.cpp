@@ -2,7 +2,7 @@
 // outlines and component references, and the counters.
 #include "nativefile/native_records.h"
 #include "outline/component_ref.h"
-#include "shell/hostlib/encodings.h"
+#include "hostlib/encodings.h"
 #include "tests/convert/writer_fixture.h"
 
 namespace vez::test {

@@ -1,7 +1,7 @@
 // Record conversion by field-code lists, checked against an independent
 // layout of each record: every number field ends up in host order, byte
 // strings keep their file bytes, and converting back restores the record.
-#include "shell/hostlib/byte_order.h"
+#include "hostlib/byte_order.h"
 
 #include <gtest/gtest.h>
 

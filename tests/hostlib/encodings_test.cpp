@@ -1,4 +1,4 @@
-#include "shell/hostlib/encodings.h"
+#include "hostlib/encodings.h"
 
 #include <gtest/gtest.h>
 

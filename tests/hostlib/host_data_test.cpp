@@ -11,8 +11,8 @@
 
 #include "platform/kernel/module.h"
 #include "platform/kernel/resources.h"
-#include "shell/hostlib/host_tables.h"
-#include "shell/hostlib/library_module.h"
+#include "hostlib/host_tables.h"
+#include "hostlib/library_module.h"
 
 namespace vez {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/hostlib/text_ops.h"
+#include "hostlib/text_ops.h"
 
 #include <gtest/gtest.h>
 

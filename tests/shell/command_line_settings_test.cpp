@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "convert/import_options.h"
-#include "shell/hostlib/file_ops.h"
+#include "hostlib/file_ops.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "tests/support/child_process.h"

@@ -20,7 +20,7 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/user/user.h"
 #include "platform/user/window_hooks.h"
-#include "shell/hostlib/file_ops.h"
+#include "hostlib/file_ops.h"
 #include "shell/import_app.h"
 #include "shell/shell_state.h"
 #include "shell/status_window.h"

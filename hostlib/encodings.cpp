@@ -1,4 +1,4 @@
-#include "shell/hostlib/encodings.h"
+#include "hostlib/encodings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/kernel/ini_document.h"
-#include "shell/hostlib/host_tables.h"
+#include "hostlib/host_tables.h"
 
 namespace vez {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/hostlib/host_tables.h"
+#include "hostlib/host_tables.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "shell/hostlib/library_module.h"
+#include "hostlib/library_module.h"
 
 #include "platform/kernel/module.h"
 #include "platform/kernel/resources.h"
-#include "shell/hostlib/host_tables.h"
+#include "hostlib/host_tables.h"
 
 namespace vez {
 

@@ -1,4 +1,4 @@
-#include "shell/hostlib/byte_order.h"
+#include "hostlib/byte_order.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "shell/hostlib/file_ops.h"
+#include "hostlib/file_ops.h"
 
 #include <unistd.h>
 
