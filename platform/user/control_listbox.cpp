@@ -1,15 +1,19 @@
 // The "ListBox" control: a list of texts (or owner-drawn items of one
 // height) with single or multiple selection, a caret item, and a vertical
-// scroll bar drawn in its frame.
+// scroll bar drawn in its frame. The bar (asked for by WS_VSCROLL at
+// creation) shows only while the list has more items than rows, unless
+// LBS_DISABLENOSCROLL keeps it, disabled; the wheel scrolls three items a
+// notch.
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/user/control_classes.h"
 #include "platform/user/control_common.h"
 #include "platform/user/paint_dc.h"
-#include "platform/user/control_classes.h"
+#include "platform/user/scroll_bar.h"
 
 namespace vez {
 namespace {
@@ -28,7 +32,12 @@ struct ListState {
   int top = 0;
   int item_height = 0;  // 0 until measured
   bool focus = false;
+  bool wants_bar = false;  // WS_VSCROLL at creation
+  FrameScrollBar bar;
+  int wheel_rest = 0;  // turned less than a notch
 };
+
+constexpr int kWheelItems = 3;
 
 ControlStates<ListState>& States() {
   static auto* states = new ControlStates<ListState>();  // outlives every window
@@ -65,9 +74,30 @@ int ItemHeight(HWND hwnd) {
 
 int VisibleRows(HWND hwnd) { return std::max(1, ClientRectOf(hwnd).height() / ItemHeight(hwnd)); }
 
+// Shows or hides the bar as the items need it, and gives it the range.
+void SyncBar(HWND hwnd) {
+  ListState& s = States().Of(hwnd);
+  const int max_top = std::max(0, Count(s) - VisibleRows(hwnd));
+  s.bar.SetRange(max_top, s.top);
+  const DWORD style = StyleOf(hwnd);
+  const bool shown = s.wants_bar && (max_top > 0 || (style & LBS_DISABLENOSCROLL));
+  if (shown == ((style & WS_VSCROLL) != 0)) return;
+  if (!shown) s.bar.Cancel(hwnd);
+  SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style ^ WS_VSCROLL));
+  InvalidateRect(hwnd, nullptr, true);
+  SendMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
 void Repaint(HWND hwnd) {
+  SyncBar(hwnd);
   InvalidateRect(hwnd, nullptr, true);
   if (StyleOf(hwnd) & WS_VSCROLL) SendMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
+// The bar's place right of the client area, in client coordinates.
+RECT BarRect(HWND hwnd) {
+  const RECT client = ClientRectOf(hwnd);
+  return RECT{client.right, 0, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
 }
 
 void ScrollTo(HWND hwnd, int top) {
@@ -228,21 +258,33 @@ void KeyDown(HWND hwnd, WPARAM key) {
   }
 }
 
-// Clicks right of the client area land on the scroll bar.
-bool ScrollBarClick(HWND hwnd, POINT p) {
-  const RECT r = ClientRectOf(hwnd);
-  if (!(StyleOf(hwnd) & WS_VSCROLL) || p.x < r.right) return false;
+LRESULT VScroll(HWND hwnd, WPARAM code, LPARAM lParam) {
   const ListState& s = States().Of(hwnd);
-  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
-  if (p.y < arrow) {
-    ScrollTo(hwnd, s.top - 1);
-  } else if (p.y >= r.bottom - arrow) {
-    ScrollTo(hwnd, s.top + 1);
-  } else {
-    ScrollTo(hwnd, p.y < r.height() / 2 ? s.top - VisibleRows(hwnd) : s.top + VisibleRows(hwnd));
+  const int rows = VisibleRows(hwnd);
+  switch (code) {
+    case SB_LINEUP: ScrollTo(hwnd, s.top - 1); break;
+    case SB_LINEDOWN: ScrollTo(hwnd, s.top + 1); break;
+    case SB_PAGEUP: ScrollTo(hwnd, s.top - rows); break;
+    case SB_PAGEDOWN: ScrollTo(hwnd, s.top + rows); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(hwnd, LOWORD(lParam)); break;
+    case SB_TOP: ScrollTo(hwnd, 0); break;
+    case SB_BOTTOM: ScrollTo(hwnd, Count(s)); break;
+    default: break;
   }
-  return true;
+  return 0;
 }
+
+LRESULT Wheel(HWND hwnd, WPARAM wParam) {
+  ListState& s = States().Of(hwnd);
+  s.wheel_rest += static_cast<std::int16_t>(wParam);
+  const int notches = s.wheel_rest / WHEEL_DELTA;
+  s.wheel_rest -= notches * WHEEL_DELTA;
+  if (notches != 0) ScrollTo(hwnd, s.top - kWheelItems * notches);
+  return 0;
+}
+
+bool BarShown(HWND hwnd) { return (StyleOf(hwnd) & WS_VSCROLL) != 0; }
 
 void DrawItem(HWND hwnd, HDC dc, int i, const RECT& r, HBRUSH brush) {
   const ListState& s = States().Of(hwnd);
@@ -312,24 +354,8 @@ void PaintFrame(HWND hwnd) {
     InflateRect(&r, -1, -1);
   }
   if (style & WS_VSCROLL) {
-    const int bar = GetSystemMetrics(SM_CXVSCROLL);
-    const RECT track{r.right - bar, r.top, r.right, r.bottom};
-    FillSolid(dc, track, kColorLightGray);
-    const RECT up{track.left, track.top, track.right, track.top + bar};
-    const RECT down{track.left, track.bottom - bar, track.right, track.bottom};
-    for (const RECT& b : {up, down}) {
-      FillSolid(dc, b, kColorLightGray);
-      DrawEdge3D(dc, b, true);
-    }
-    const ListState& s = States().Of(hwnd);
-    const int rows = VisibleRows(hwnd);
-    const int count = Count(s);
-    const int room = track.height() - 3 * bar;
-    if (count > rows && room > 0) {
-      const int y = track.top + bar + room * s.top / std::max(1, count - rows);
-      const RECT thumb{track.left, y, track.right, y + bar};
-      DrawEdge3D(dc, thumb, true);
-    }
+    const RECT bar{r.right - GetSystemMetrics(SM_CXVSCROLL), r.top, r.right, r.bottom};
+    States().Of(hwnd).bar.Paint(dc, bar, IsWindowEnabled(hwnd));
   }
   ReleaseDC(hwnd, dc);
 }
@@ -453,11 +479,17 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_NCPAINT: PaintFrame(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_CREATE: {
+      const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      States().Of(hwnd).wants_bar = cs != nullptr ? (cs->style & WS_VSCROLL) != 0 : BarShown(hwnd);
+      SyncBar(hwnd);
+      return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       const POINT p = MAKEPOINT(lParam);
-      if (ScrollBarClick(hwnd, p)) return 0;
+      if (BarShown(hwnd) && States().Of(hwnd).bar.ButtonDown(hwnd, BarRect(hwnd), p)) return 0;
       const int i = ItemAt(hwnd, p);
       if (i < 0) return 0;
       if (message == WM_LBUTTONDBLCLK) {
@@ -467,6 +499,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_MOUSEMOVE: States().Of(hwnd).bar.MouseMove(hwnd, BarRect(hwnd), MAKEPOINT(lParam)); return 0;
+    case WM_LBUTTONUP: States().Of(hwnd).bar.ButtonUp(hwnd); return 0;
+    case WM_TIMER: States().Of(hwnd).bar.Timer(hwnd, BarRect(hwnd), static_cast<UINT>(wParam)); return 0;
+    case WM_VSCROLL: return VScroll(hwnd, wParam, lParam);
+    case WM_MOUSEWHEEL: return Wheel(hwnd, wParam);
     case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
     case WM_CHAR: {
       if (wParam < 0x21) return 0;
@@ -487,7 +524,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SIZE: ScrollTo(hwnd, States().Of(hwnd).top); return 0;
+    case WM_SIZE:
+      ScrollTo(hwnd, States().Of(hwnd).top);
+      SyncBar(hwnd);
+      return 0;
     case WM_SETFONT:
       States().Of(hwnd).font = static_cast<HFONT>(wParam);
       States().Of(hwnd).item_height = 0;

@@ -93,6 +93,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE: return true;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_SYSCOMMAND: return RunSysCommand(hwnd, wParam);
+    case WM_MOUSEWHEEL: {
+      Window* w = FindWindowRecord(hwnd);
+      return w && w->IsChild() ? SendMessage(w->parent, message, wParam, lParam) : 0;
+    }
     default: return 0;
   }
 }

@@ -59,6 +59,16 @@ void AnnounceButtonDown(const MSG& msg) {
   }
 }
 
+// The capture window, else the window under the point; a disabled window
+// (an owner under a modal dialog) takes no input.
+HWND MouseTarget(POINT screen) {
+  state().cursor = screen;
+  const HWND capture = GetCapture();
+  if (capture != 0) return capture;
+  const HWND under = WindowFromPoint(screen);
+  return under != 0 && IsWindowEnabled(under) ? under : 0;
+}
+
 }  // namespace
 
 POINT CurrentCursorPos() { return state().cursor; }
@@ -95,16 +105,18 @@ void PostKeyInput(UINT message, WPARAM virtual_key, BYTE character) {
 }
 
 HWND PostMouseInput(UINT message, POINT screen, WPARAM keys) {
-  state().cursor = screen;
-  HWND target = GetCapture();
-  if (target == 0) {
-    target = WindowFromPoint(screen);
-    // A disabled window (an owner under a modal dialog) takes no input.
-    if (target == 0 || !IsWindowEnabled(target)) return 0;
-  }
+  const HWND target = MouseTarget(screen);
+  if (target == 0) return 0;
   POINT p = screen;
   ScreenToClient(target, &p);
   PostMessage(target, message, keys, MAKELONG(p.x, p.y));
+  return target;
+}
+
+HWND PostWheelInput(POINT screen, int delta) {
+  const HWND target = MouseTarget(screen);
+  if (target == 0) return 0;
+  PostMessage(target, WM_MOUSEWHEEL, static_cast<WPARAM>(delta), MAKELONG(screen.x, screen.y));
   return target;
 }
 

@@ -210,6 +210,10 @@ void PostKeyInput(UINT message, WPARAM virtual_key, BYTE character);
 // the screen point, or to the capture window, in its client coordinates.
 // Returns the target (0 when none).
 HWND PostMouseInput(UINT message, POINT screen, WPARAM keys);
+// Posts WM_MOUSEWHEEL (delta: WHEEL_DELTA a notch, positive away from the
+// person) to the window under the screen point, or to the capture window.
+// Returns the target (0 when none).
+HWND PostWheelInput(POINT screen, int delta);
 // Key state as GetMessage has seen it: bit 0x8000 when the key is down.
 int GetKeyState(int virtual_key);
 void SetKeyDown(int virtual_key, bool down);

@@ -66,6 +66,16 @@ constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
+// WM_HSCROLL and WM_VSCROLL wParam.
+constexpr WPARAM SB_LINEUP = 0;
+constexpr WPARAM SB_LINEDOWN = 1;
+constexpr WPARAM SB_PAGEUP = 2;
+constexpr WPARAM SB_PAGEDOWN = 3;
+constexpr WPARAM SB_THUMBPOSITION = 4;
+constexpr WPARAM SB_THUMBTRACK = 5;
+constexpr WPARAM SB_TOP = 6;
+constexpr WPARAM SB_BOTTOM = 7;
+constexpr WPARAM SB_ENDSCROLL = 8;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -76,6 +86,11 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+// The mouse wheel: wParam the signed 16-bit distance turned (WHEEL_DELTA
+// a notch, positive away from the person), lParam the pointer on the
+// screen. Windows that leave it alone pass it to their parent.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_USER = 0x0400;
 

@@ -150,6 +150,59 @@ TEST_F(X11Import, LargeUnicodeFontAsksForTheSubsetOverTheStatusWindow) {
   EXPECT_TRUE(person_->MappedWindows().empty()) << "nothing is left on the screen";
 }
 
+// The block list of a large font scrolls as a person expects: the thumb
+// dragged to the end of the track shows the last blocks, and the wheel
+// turned back shows the first ones again.
+TEST_F(X11Import, BlockListScrollsByItsThumbAndTheWheel) {
+  if (access(kDejaVuSans, R_OK) != 0) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  const std::optional<DialogLayout> layout =
+      LayoutOf(ImportSubsetDialogScript(), kImportSubsetDialog, kSubsetBlockList);
+  ASSERT_TRUE(layout);
+  ASSERT_TRUE(StartHost({"-o", scratch_.file("dejavu.zod"), kDejaVuSans}));
+  unsigned long subset = 0;
+  ASSERT_TRUE(WaitFor([&] { return (subset = person_->FindWindowNamed(kSubsetTitle)) != 0; },
+                      kWindowTimeoutMs))
+      << "the subset dialog never appeared";
+  const RECT where = person_->Geometry(subset);
+  // The bar lies inside the list's border, right of the items; its arrows
+  // and thumb are squares as wide as the bar.
+  const RECT list = layout->controls.at(kSubsetBlockList);
+  constexpr int kBar = 16;
+  const int bar_x = list.right - 1 - kBar / 2;
+  const int track_top = list.top + 1 + kBar, track_bottom = list.bottom - 1 - kBar;
+  const RECT first_item = layout->first_list_item;
+  auto on_screen = [&](int x, int y) { return POINT{where.left + x, where.top + y}; };
+  auto thumb_at = [&](int top) {  // the thumb's white top edge
+    return person_->Screenshot(subset).GetPixel(bar_x, top) == kColorWhite;
+  };
+  ASSERT_TRUE(WaitFor([&] { return thumb_at(track_top); }, kWindowTimeoutMs)) << "the thumb starts at the top";
+  const Raster at_start = person_->Screenshot(subset);
+
+  person_->Press(on_screen(bar_x, track_top + kBar / 2));
+  for (int y = track_top + kBar / 2; y <= track_bottom + kBar; y += 6) person_->MoveTo(on_screen(bar_x, y));
+  EXPECT_TRUE(WaitFor([&] { return thumb_at(track_bottom - kBar); }, kWindowTimeoutMs))
+      << "the thumb follows the pointer to the end of the track";
+  person_->Release(on_screen(bar_x, track_bottom + kBar));
+  EXPECT_TRUE(WaitFor([&] { return !SameText(person_->Screenshot(subset), at_start, first_item); },
+                      kWindowTimeoutMs))
+      << "the list shows its last blocks";
+  EXPECT_FALSE(person_->KeepScreenshot(subset, "import_subset_list_end").empty());
+
+  const POINT over_items = on_screen(first_item.left + 20, (list.top + list.bottom) / 2);
+  for (int notch = 0; notch < 20; ++notch) person_->Click(over_items, 4);
+  EXPECT_TRUE(WaitFor([&] { return thumb_at(track_top); }, kWindowTimeoutMs)) << "the wheel scrolls back up";
+  EXPECT_TRUE(WaitFor([&] { return SameText(person_->Screenshot(subset), at_start, first_item); },
+                      kWindowTimeoutMs))
+      << "the first block shows again";
+  EXPECT_FALSE(person_->KeepScreenshot(subset, "import_subset_list_wheeled_back").empty());
+
+  person_->Click(on_screen(first_item.left + 8, (first_item.top + first_item.bottom) / 2));
+  person_->Click(CentreOf(layout->controls.at(kSubsetContinue), OriginOf(where)));
+  const ProcessResult result = host_.Wait(kImportTimeoutMs);
+  ASSERT_FALSE(result.timed_out) << result.out << result.err;
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+}
+
 TEST_F(X11Import, FileThatIsNoFontIsExplainedAndLeavesNothingBehind) {
   const std::optional<DialogLayout> layout = LayoutOf(ToolkitDialogScript(), "D_MSG");
   ASSERT_TRUE(layout);

@@ -76,6 +76,10 @@ void HeadlessBackend::Click(HWND hwnd, POINT client) {
   MouseUp(hwnd, client);
 }
 
+void HeadlessBackend::Wheel(HWND hwnd, POINT client, int notches) {
+  PostWheelInput(ToScreen(hwnd, client), notches * WHEEL_DELTA);
+}
+
 void HeadlessBackend::Click(HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
@@ -143,6 +147,7 @@ bool HeadlessBackend::FeedScript() {
       PostKeyInput(WM_KEYUP, e.key, 0);
       break;
     case Step::Pause: now_ += e.pause_ms; break;
+    case Step::Wheel: PostWheelInput(e.screen, e.notches * WHEEL_DELTA); break;
   }
   return true;
 }

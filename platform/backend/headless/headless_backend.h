@@ -43,6 +43,9 @@ class HeadlessBackend : public DisplayHook, public EventSource, public Clock {
   void MouseMove(HWND hwnd, POINT client);
   void DoubleClick(HWND hwnd, POINT client);
   void Click(HWND hwnd, POINT client);  // down and up
+  // The wheel turned by notches over the point (positive away from the
+  // person, which scrolls up).
+  void Wheel(HWND hwnd, POINT client, int notches);
   // At the centre of a window's client area.
   void Click(HWND hwnd);
   // Key down and up at the focus window; character is what the key types
@@ -54,13 +57,14 @@ class HeadlessBackend : public DisplayHook, public EventSource, public Clock {
 
   // ---- input scripted for later: fed one event at a time whenever a loop
   // would wait (modal dialogs) ----
-  enum class Step { MouseDown, MouseUp, MouseMove, Key, Pause };
+  enum class Step { MouseDown, MouseUp, MouseMove, Key, Pause, Wheel };
   struct ScriptEvent {
     Step step;
     POINT screen;
     WPARAM key = 0;
     BYTE character = 0;
     DWORD pause_ms = 0;
+    int notches = 0;
   };
   void Script(const ScriptEvent& e) { script_.push_back(e); }
   void ScriptClick(HWND hwnd, POINT client);

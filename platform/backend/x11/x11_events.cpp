@@ -16,6 +16,9 @@ constexpr Time kDoubleClickMs = 500;
 constexpr unsigned int kLeftButton = Button1;
 constexpr unsigned int kMiddleButton = Button2;
 constexpr unsigned int kRightButton = Button3;
+// The wheel turns as presses of buttons 4 (away from the person) and 5.
+constexpr unsigned int kWheelAway = Button4;
+constexpr unsigned int kWheelToward = Button5;
 constexpr int kClassNameLength = 64;
 
 HWND TopLevelAncestor(HWND hwnd) {
@@ -106,6 +109,11 @@ bool OnButton(X11Backend::State& s, const XButtonEvent& e, bool press) {
   if (MouseWindow(s, e.window, e.x, e.y, &screen) == 0) {
     if (press) RecallActiveWindow(s);
     return false;
+  }
+  if (e.button == kWheelAway || e.button == kWheelToward) {
+    if (!press) return false;
+    const int delta = e.button == kWheelAway ? WHEEL_DELTA : -WHEEL_DELTA;
+    return PostWheelInput(screen, delta) != 0;
   }
   WPARAM keys = MouseKeys(e.state);
   keys = press ? (keys | ButtonKey(e.button)) : (keys & ~ButtonKey(e.button));
