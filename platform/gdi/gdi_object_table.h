@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <deque>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -86,8 +87,7 @@ class GdiObjectTable {
 
  private:
   std::vector<std::optional<GdiEntry>> entries_;  // handle - 1
-  std::vector<HGDIOBJ> free_;
-  std::size_t free_head_ = 0;
+  std::deque<HGDIOBJ> free_;  // freed handles, oldest first
   std::vector<HGDIOBJ> dcs_;  // the live device contexts
 };
 

@@ -32,13 +32,10 @@ GdiObjectTable& GdiObjectTable::Get() {
 
 HGDIOBJ GdiObjectTable::Add(GdiObjectData data, bool stock) {
   std::size_t index;
-  const std::size_t waiting = free_.size() - free_head_;
+  const std::size_t waiting = free_.size();
   if (waiting > kReuseAfter || (entries_.size() >= kMaxHandles && waiting > 0)) {
-    index = free_[free_head_++] - 1u;
-    if (free_head_ == free_.size()) {
-      free_.clear();
-      free_head_ = 0;
-    }
+    index = free_.front() - 1u;
+    free_.pop_front();
   } else if (entries_.size() < kMaxHandles) {
     index = entries_.size();
     entries_.emplace_back();

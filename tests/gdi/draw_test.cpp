@@ -1,6 +1,7 @@
 // Shapes, fills, clipping and block transfers, checked pixel by pixel on
 // small memory bitmaps.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -200,6 +201,24 @@ TEST(Objects, SelectedAndStockObjectsSurviveDeletion) {
   EXPECT_EQ(CreateCompatibleBitmap(0, 0, 5), 0);
   EXPECT_FALSE(DeleteObject(0));
   EXPECT_FALSE(BitBlt(12345, 0, 0, 1, 1, 0, 0, 0, SRCCOPY));
+}
+
+// A program that paints all day makes and deletes objects without end
+// (every BeginPaint makes a device context and a clip region): the table
+// behind the handles must not grow with them.
+TEST(Objects, ObjectsMadeAndDeletedWithoutEndLeaveTheHeapAsItWas) {
+  auto cycle = [](int rounds) {
+    for (int i = 0; i < rounds; ++i) DeleteObject(CreateSolidBrush(RGB(i & 0xFF, 0, 0)));
+  };
+  auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;  // small blocks and those mapped on their own
+  };
+  cycle(100000);  // the handles' table reaches its working size
+  const std::size_t before = heap();
+  cycle(1000000);
+  const std::size_t after = heap();
+  EXPECT_LT(after, before + 64 * 1024) << "grew by " << (after - before) << " bytes";
 }
 
 TEST(Objects, SharedMemoryDcIsAlwaysTheSame) {
