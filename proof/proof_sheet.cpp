@@ -100,8 +100,15 @@ void drawHeader(Canvas& c, const NativeFont& font, const ProofOptions& o, const 
     return;
   }
   std::size_t failing = std::count_if(r.compared.begin(), r.compared.end(), [](auto& e) { return e.Fails(); });
+  auto mix = [](int under, int over) {
+    return static_cast<int>(std::lround(under * (1 - style::kNativeOpacityOver) + over * style::kNativeOpacityOver));
+  };
+  const COLORREF both = RGB(mix(GetRValue(style::kTrueType), GetRValue(style::kNative)),
+                            mix(GetGValue(style::kTrueType), GetGValue(style::kNative)),
+                            mix(GetBValue(style::kTrueType), GetBValue(style::kNative)));
   legendItem(c, x, y, style::kNative, "native file");
   legendItem(c, x, y, style::kTrueType, "TrueType by FreeType (" + o.againstName + "), beneath");
+  legendItem(c, x, y, both, "both");
   legendItem(c, x, y, style::kDiffer, "pixels that differ");
   y += style::kLineHeight;
   std::string agreement = "agreement (intersection over union of the two renderings): " +
