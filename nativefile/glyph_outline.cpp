@@ -15,10 +15,11 @@ class OutlineBuilder {
     nodes(g.nodes, offset);
     for (const NativeComponent& ref : g.components) {
       const NativeGlyph* part = font_.ByCode(ref.code);
-      if (part == nullptr || depth >= kMaxComponentDepth) {
+      if (part == nullptr || depth >= kMaxComponentDepth || parts_ >= kMaxComponentParts) {
         ++out_.problems;
         continue;
       }
+      ++parts_;
       if (ref.m1 != 1.0f || ref.m2 != 0.0f || ref.m3 != 1.0f || ref.m4 != 0.0f) ++out_.problems;
       glyph(*part, {offset.x + ref.dx, offset.y + ref.dy}, depth + 1);
     }
@@ -98,6 +99,7 @@ class OutlineBuilder {
   OutlineContour* contour_ = nullptr;
   OutlinePoint current_, c1_, c2_;
   int pendingControls_ = 0;  // control points seen of the curve being read
+  int parts_ = 0;            // referenced outlines drawn so far
 };
 
 }  // namespace

@@ -39,8 +39,11 @@ struct GlyphOutline {
   bool empty() const { return contours.empty(); }
 };
 
-// References within references are followed this deep.
+// References within references are followed this deep, and one glyph
+// draws at most this many referenced outlines in all (a file whose glyphs
+// refer to each other many times over would otherwise ask for millions).
 constexpr int kMaxComponentDepth = 8;
+constexpr int kMaxComponentParts = 1024;
 
 GlyphOutline ResolveGlyphOutline(const NativeFont& font, const NativeGlyph& glyph);
 

@@ -38,7 +38,7 @@ ViewGeometry geometryFor(const NativeFont& font, const NativeGlyph& g, const Gly
   ViewGeometry v;
   const double hostEm = HostEmOf(o);
   v.scale = o.size / hostEm;
-  VerticalRoom room = VerticalRoomOf(font, hostEm);
+  VerticalRoom room = VerticalRoomOf(font, hostEm, false);
   OutlineBounds box = BoundsOf(outline);
   box.Add({0, room.above});
   box.Add({static_cast<double>(g.advance), -room.below});
@@ -61,8 +61,10 @@ void drawGuides(Canvas& c, const NativeGlyph& g, const ViewGeometry& v, const Ve
   }
   for (int x : {v.originX, advanceX}) c.FillRect(x, top - 8, x + 1, bottom + 8, style::kGuide);
   c.Text(v.originX + 4, bottom + 8 + style::kLineHeight, "0", style::kQuiet, style::kLabelSize);
-  c.Text(advanceX + 4, bottom + 8 + style::kLineHeight, "advance " + std::to_string(g.advance), style::kQuiet,
-         style::kLabelSize);
+  const std::string advance = "advance " + std::to_string(g.advance);
+  const int advanceWidth = Canvas::TextWidth(advance, style::kLabelSize);
+  const int advanceLeft = advanceX + 4 + advanceWidth <= c.width() ? advanceX + 4 : advanceX - 4 - advanceWidth;
+  c.Text(advanceLeft, bottom + 8 + style::kLineHeight, advance, style::kQuiet, style::kLabelSize);
 }
 
 // Points, control points and the handles between them, over the outline.
@@ -108,7 +110,7 @@ bool DrawGlyphView(const Rasterizer& rasterizer, const NativeFont& font, const N
   GlyphOutline outline = ResolveGlyphOutline(font, g);
   ViewGeometry v = geometryFor(font, g, outline, o);
   Canvas c(rasterizer, v.width, v.height, style::kBackground);
-  VerticalRoom room = VerticalRoomOf(font, HostEmOf(o));
+  VerticalRoom room = VerticalRoomOf(font, HostEmOf(o), false);
   drawGuides(c, g, v, room);
 
   std::optional<ComparedEntry> compared;

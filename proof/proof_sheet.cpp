@@ -56,7 +56,7 @@ struct SheetLayout {
 SheetLayout layoutFor(const NativeFont& font, const ProofOptions& o, std::size_t entries, bool worstList) {
   SheetLayout l;
   const double hostEm = HostEmOf(o);
-  VerticalRoom room = VerticalRoomOf(font, hostEm);
+  VerticalRoom room = VerticalRoomOf(font, hostEm, true);
   l.scale = o.size / hostEm;
   const double pad = o.size * kPadEms;
   l.above = room.above * l.scale + pad;
@@ -198,7 +198,7 @@ bool ComparedEntry::Fails() const {
 
 double HostEmOf(const ProofOptions& o) { return o.against ? o.against->HostEm() : kDefaultHostEm; }
 
-VerticalRoom VerticalRoomOf(const NativeFont& font, double hostEm) {
+VerticalRoom VerticalRoomOf(const NativeFont& font, double hostEm, bool allGlyphs) {
   VerticalRoom room{kAboveEms * hostEm, kBelowEms * hostEm};
   if (font.ascender && font.descender && *font.ascender > 0) {
     room = {static_cast<double>(*font.ascender), static_cast<double>(std::abs(*font.descender))};
@@ -208,6 +208,7 @@ VerticalRoom VerticalRoomOf(const NativeFont& font, double hostEm) {
   // Glyphs that reach beyond get room too, up to a limit (a font box is
   // often far larger than any glyph a sheet shows).
   for (const NativeGlyph& g : font.glyphs) {
+    if (!allGlyphs) break;
     for (const NativeNode& n : g.nodes) {
       room.above = std::max(room.above, std::min<double>(n.y, kMostAboveEms * hostEm));
       room.below = std::max(room.below, std::min<double>(-n.y, kMostBelowEms * hostEm));

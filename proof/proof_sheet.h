@@ -51,11 +51,12 @@ bool DrawGlyphView(const Rasterizer& rasterizer, const NativeFont& font, const N
                    std::string& error);
 
 // Host units above and below the baseline that the pictures make room for:
-// the font's ascender and descender, else its font box, else 0.8 and 0.2 em.
+// the font's ascender and descender, else its font box, else 0.8 and 0.2 em;
+// with allGlyphs, also what the font's glyphs reach (up to 1.1 and 0.4 em).
 struct VerticalRoom {
   double above = 0, below = 0;
 };
-VerticalRoom VerticalRoomOf(const NativeFont& font, double hostEm);
+VerticalRoom VerticalRoomOf(const NativeFont& font, double hostEm, bool allGlyphs);
 double HostEmOf(const ProofOptions& options);
 
 // "65 U+0041 A" (the Unicode value and name where the entry has them).

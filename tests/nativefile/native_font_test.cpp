@@ -117,6 +117,11 @@ TEST(GlyphOutlineTest, MissingAndCircularReferencesEndAndAreCounted) {
   GlyphOutline outline = ResolveGlyphOutline(font, font.glyphs[0]);
   EXPECT_EQ(outline.contours.size(), static_cast<std::size_t>(kMaxComponentDepth + 1));
   EXPECT_GT(outline.problems, 0u);
+
+  // Fifty references to itself, eight deep, would be 50^8 outlines.
+  font.glyphs[0].components.assign(50, {1, 0, 1, 0, 0, 0, 200});
+  outline = ResolveGlyphOutline(font, font.glyphs[0]);
+  EXPECT_EQ(outline.contours.size(), static_cast<std::size_t>(kMaxComponentParts + 1));
 }
 
 TEST(GlyphSvgTest, OneGlyphAsAnSvgDocument) {
