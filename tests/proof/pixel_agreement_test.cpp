@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct FontCase {
   const char* path;
   const char* name;
 };
+void PrintTo(const FontCase& font, std::ostream* out) { *out << font.name; }
 
 const FontCase kFonts[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans"},
