@@ -1,5 +1,6 @@
 #include "convert/subset_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -140,18 +141,24 @@ void AnswerSubsetWithoutDialog(TSubsetTable& table) {
   ReportChoice(table);
 }
 
-void RunSubsetDialog(HWND parent, TSubsetTable& table) {
+bool RunSubsetDialog(HWND parent, TSubsetTable& table) {
   // Named blocks are taken without asking; so is everything the rules
   // accept when no window system could ever answer the dialog.
   if (SubsetPreselection() != nullptr || !HasEventSources()) {
     AnswerSubsetWithoutDialog(table);
-    return;
+    return true;
   }
   InitDialogToolkit();
   RegisterTemplate();
   auto dialog = std::make_unique<TSubsetDialog>(parent != 0 ? TWindowsObject::FromHandle(parent) : nullptr, table);
   // A dialog that cannot be shown must not leave every glyph out.
-  if (ExecDialog(std::move(dialog)) == -1) AnswerSubsetWithoutDialog(table);
+  const int result = ExecDialog(std::move(dialog));
+  if (result == -1) {
+    AnswerSubsetWithoutDialog(table);
+    return true;
+  }
+  const auto chosen = [](const TSubsetBlock& b) { return b.selected != 0; };
+  return result == IDOK || std::any_of(table.begin(), table.end(), chosen);
 }
 
 }  // namespace vez

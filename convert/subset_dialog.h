@@ -50,8 +50,10 @@ class TSubsetDialog : public TBaseDialog {
 // Runs the dialog modally over parent (0: none) on the table; the choice
 // stays in the table's flags, however the dialog is closed. A process
 // without any window system to answer it (and a preselection) gets the
-// answer given without a person, reported on standard error.
-void RunSubsetDialog(HWND parent, TSubsetTable& table);
+// answer given without a person, reported on standard error. False when
+// the dialog was closed without Continue and with nothing selected: the
+// person chose no import.
+bool RunSubsetDialog(HWND parent, TSubsetTable& table);
 
 // The listed (or preselected) blocks in list order, each as the rules
 // accept it, without a dialog.

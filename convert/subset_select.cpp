@@ -7,6 +7,8 @@
 #include "convert/subset_table.h"
 #include "convert/true_type_file.h"
 #include "platform/user/user.h"
+#include "truetype/error_state.h"
+#include "truetype/status_link.h"
 
 namespace vez {
 
@@ -18,9 +20,12 @@ void TTrueTypeFile::SelectSubset() {
   SubsetTable = std::make_unique<TSubsetTable>();
   BuildSubsetTable(*SubsetTable);
   CountSubsetValues(*SubsetTable, GlyphStore, NumGlyphs);
-  // The status window is the active one while a font is converted.
-  const HWND status = GetActiveWindow();
-  RunSubsetDialog(status, *SubsetTable);  // however it closes, the table holds the choice
+  // Over the status window, wherever the keyboard is.
+  const HWND status = StatusWindowHandle();
+  // However it closes, the table holds the choice; closed without one,
+  // the import stops as its Cancel would (the global code, not the
+  // font's copy).
+  if (!RunSubsetDialog(status, *SubsetTable)) vez::ErrorCode = kErrCancelled;
   if (status != 0 && IsWindow(status)) {
     InvalidateRect(status, nullptr, 1);
     UpdateWindow(status);

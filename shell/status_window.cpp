@@ -55,6 +55,7 @@ class StatusWindowLink : public StatusLink {
     SetStatusText(FieldOf(field), text);
   }
   void Close() override { CloseStatusWindowNow(); }
+  HWND Window() const override { return StatusWindow != nullptr ? StatusWindow->HWindow : 0; }
 };
 
 StatusWindowLink& Link() {

@@ -14,6 +14,8 @@ void SetStatusText(StatusField field, std::string_view text) {
   if (current_link != nullptr) current_link->SetText(field, text);
 }
 
+HWND StatusWindowHandle() { return current_link != nullptr ? current_link->Window() : 0; }
+
 void CloseStatusWindow() {
   if (current_link != nullptr) current_link->Close();
 }

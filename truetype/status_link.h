@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/kernel/win_types.h"
+
 namespace vez {
 
 // The status window's fields that the conversion writes.
@@ -27,6 +29,9 @@ class StatusLink {
   // text is 8-bit Windows text (Windows-1251).
   virtual void SetText(StatusField field, std::string_view text) = 0;
   virtual void Close() = 0;
+  // The status window, for the dialogs the conversion opens over it (0
+  // when it has none).
+  virtual HWND Window() const { return 0; }
 };
 
 // Installs (or, with nullptr, removes) the link; the caller keeps ownership.
@@ -36,5 +41,7 @@ StatusLink* CurrentStatusLink();
 bool PumpStatus();
 void SetStatusText(StatusField field, std::string_view text);
 void CloseStatusWindow();
+// The status window's handle (0 without a link or window).
+HWND StatusWindowHandle();
 
 }  // namespace vez

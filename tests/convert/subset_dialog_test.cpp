@@ -241,6 +241,35 @@ TEST_F(SubsetDialogTest, LargeUnicodeFontKeepsTheChosenBlocks) {
 namespace vez::test {
 namespace {
 
+// Escape closes the dialog as the base class's cancel: with nothing
+// selected that ends the import as Cancel in the status window does; with
+// a selection, the selection counts.
+TEST_F(SubsetDialogTest, EscapeWithoutASelectionCancelsTheImport) {
+  struct Case {
+    const char* what;
+    std::vector<WPARAM> keys;  // typed in the dialog (the list has the focus)
+    bool converted;
+  };
+  const Case cases[] = {
+      {"Escape at once", {VK_ESCAPE}, false},
+      {"Space on the first block, then Escape", {VK_SPACE, VK_ESCAPE}, true},
+  };
+  std::vector<FixtureGlyph> glyphs(699);
+  for (std::size_t i = 0; i < 200; ++i) glyphs[i].unicodes = {static_cast<std::uint16_t>(0x0020 + i)};
+  for (std::size_t i = 200; i < 650; ++i) glyphs[i].unicodes = {static_cast<std::uint16_t>(0x4E00 + i)};
+  for (const Case& c : cases) {
+    SetGlobalError(kErrNone, "");  // as the status window does at an import's start
+    for (WPARAM key : c.keys) backend_.ScriptKey(key);
+    ConvertedFont font = Convert(CharMapFont(glyphs).Build());
+    EXPECT_TRUE(backend_.ScriptDone()) << c.what;
+    EXPECT_EQ(font.converted, c.converted) << c.what;
+    EXPECT_EQ(ErrorCode, c.converted ? kErrNone : kErrCancelled) << c.what;
+    if (c.converted) {
+      EXPECT_EQ(font.CodesOf(1), "32:0020") << c.what;
+    }
+  }
+}
+
 // A glyph whose values lie in a chosen and in a left-out block keeps the
 // codes of the chosen one, whichever order its values come in.
 TEST_F(SubsetDialogTest, GlyphSharedWithALeftOutBlockKeepsItsChosenCodes) {

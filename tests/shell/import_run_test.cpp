@@ -18,6 +18,7 @@
 #include "convert/import_options.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/kernel/global_memory.h"
+#include "platform/user/dialog_box.h"
 #include "platform/user/user.h"
 #include "platform/user/window_hooks.h"
 #include "hostlib/file_ops.h"
@@ -230,6 +231,43 @@ TEST_F(ImportRunTest, AnOptionsBlockAfterThePathReplacesTheOptions) {
   const Outcome outcome = Run(FontFile(GoodFont().Build()) + " " + std::to_string(block));
   EXPECT_TRUE(outcome.result) << outcome.shown;
   EXPECT_EQ(std::memcmp(&ImportOptions, &wanted, sizeof wanted), 0);
+}
+
+// The keyboard goes to another program while the font converts: the
+// subset dialog still opens over the status window.
+class KeyboardElsewhere : public EventSource {
+ public:
+  bool Pump() override {
+    if (StatusWindow == nullptr || StatusWindow->HWindow == 0) return false;
+    if (!moved_away) {
+      moved_away = true;
+      SetActiveWindow(0);
+    }
+    if (const HWND dialog = CurrentModalDialog(); dialog != 0 && owner == 0) {
+      owner = GetParent(dialog);
+      status = StatusWindow->HWindow;
+    }
+    return false;
+  }
+  bool moved_away = false;
+  HWND owner = 0;
+  HWND status = 0;
+};
+
+TEST_F(ImportRunTest, TheSubsetDialogOpensOverTheStatusWindowWhereverTheKeyboardIs) {
+  test::SampleFontSpec recipe;
+  for (int g = 0; g < 700; ++g) {
+    recipe.glyphs.push_back({.contours = {test::Square(0, 0, 100)},
+                             .unicodes = {static_cast<std::uint16_t>(0x0100 + g)}});
+  }
+  KeyboardElsewhere person;
+  AddEventSource(&person);
+  const Outcome outcome = Run(FontFile(test::SampleFont(recipe).Build()));
+  RemoveEventSource(&person);
+  EXPECT_TRUE(outcome.result) << outcome.shown;
+  ASSERT_TRUE(person.moved_away);
+  EXPECT_NE(person.owner, 0) << "the dialog has an owner";
+  EXPECT_EQ(person.owner, person.status);
 }
 
 TEST_F(ImportRunTest, NoTextIsNoImport) {
