@@ -1,4 +1,4 @@
-// The writer's look-ups answer exactly what the design's scans answer:
+// The writer's look-ups answer exactly what plain scans answer:
 // codes by glyph as a scan of the 640 codes, names as a scan of the store
 // from its head.
 #include <random>
