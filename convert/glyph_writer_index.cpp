@@ -15,13 +15,13 @@ TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
     if (written.size() <= g) written.resize(g + 1, false);
     written[g] = true;
   }
-  // Every code, code 0 included: a glyph recorded at code 0 has that as its
-  // first code, and code 0 means "no code", so it is never written.
+  // Every code of those glyphs, code 0 included: a glyph recorded at code 0
+  // has that as its first code, and code 0 means "no code", so it is never
+  // written.
   entries_.reserve(kCodeCount);
   for (std::uint16_t x = 0; x < kCodeCount; ++x) {
     const std::uint16_t g = font.GlyphByCode[x];
-    const bool hasEntry = g < written.size() && written[g];
-    entries_.push_back({hasEntry ? g : std::uint16_t{0}, x, font.UnicodeByCode[x]});
+    if (g < written.size() && written[g]) entries_.push_back({g, x, font.UnicodeByCode[x]});
   }
   // Codes are pushed in ascending order, so a stable sort by glyph keeps
   // each glyph's codes ascending.
@@ -29,7 +29,7 @@ TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
                    [](const Entry& a, const Entry& b) { return a.glyph < b.glyph; });
   // Where each glyph's entries begin (the first entry of that glyph or a
   // later one), so that a look-up needs no search.
-  first_by_glyph_.assign(std::size_t{entries_.back().glyph} + 1, 0);
+  first_by_glyph_.assign(entries_.empty() ? 0 : std::size_t{entries_.back().glyph} + 1, 0);
   std::size_t at = 0;
   for (std::size_t g = 0; g < first_by_glyph_.size(); ++g) {
     while (at < entries_.size() && entries_[at].glyph < g) ++at;

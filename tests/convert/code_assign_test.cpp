@@ -39,11 +39,11 @@ TEST_F(CodeAssign, UnicodeCases) {
       {"the last private value without a name gives no code", {{.unicodes = {0xF8FF}}}, {"-"}},
       {"from U+F900 on a value without a name goes automatic, private use does not",
        {{.unicodes = {0xFB01}}, {.unicodes = {0xFF21}}, {.unicodes = {0xF123}}, {.unicodes = {0xF900}}},
-       {"256:FB01", "257:FF21", "-", "258:F900"}},
+       {"257:FB01", "258:FF21", "-", "256:F900"}},  // in store order: F123, F900, FB01, FF21
       {"the same values with names",
        {{.unicodes = {0xFB01}, .name = "fi"}, {.unicodes = {0xFF21}, .name = "Afull"},
         {.unicodes = {0xF123}, .name = "logo"}},
-       {"26:F001", "256:FF21", "257:F123"}},
+       {"26:F001", "257:FF21", "256:F123"}},
       {"a private value with another name goes automatic",
        {{.unicodes = {0xE000, 0xF041}, .name = "logo"}},
        {"256:E000 257:F041"}},

@@ -102,8 +102,9 @@ std::vector<HostileCase> PointBudgetFonts() {
   // allowed; points that take no bytes at all stop once they pass the
   // budget their few bytes of glyf data buy.
   constexpr std::size_t kNineMillion = 2250;  // glyphs of 4000 points of a byte each
+  constexpr std::size_t kNoBytes = 1700;      // glyphs of 54 bytes and 5000 points: 8.5 million
   return {Converts("9 million points of a byte each", ManyPointGlyphs(true, true, kSixteenMegabytes, 8 + kNineMillion)),
-          Fails("points that take no bytes", ManyPointGlyphs(true, false, kSixteenMegabytes), kTooBig)};
+          Fails("points that take no bytes", ManyPointGlyphs(true, false, kSixteenMegabytes, 8 + kNoBytes), kTooBig)};
 }
 
 }  // namespace vez::test
