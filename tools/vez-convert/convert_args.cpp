@@ -55,7 +55,8 @@ const char kConvertHelp[] =
     "\n"
     "exit status: 0 every font was converted; 1 a font was not converted (a line\n"
     "on standard error gives the font and the text the filter's message box would\n"
-    "show); 2 wrong usage. With --info: 1 when a file was no TrueType font.\n";
+    "show); 2 wrong usage, or --select-block names that select nothing in a font.\n"
+    "With --info: 1 when a file was no TrueType font.\n";
 
 namespace {
 
