@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/edge_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
 #include "platform/user/paint_dc.h"
@@ -121,18 +122,9 @@ void TQuickHelp::Paint(TMessage&) {
   RECT r;
   GetClientRect(HWindow, &r);
   FillRect(dc, &r, GetStockObject(LTGRAY_BRUSH));
-  HPEN white = CreatePen(PS_SOLID, 1, kColorWhite);
-  HPEN grey = CreatePen(PS_SOLID, 1, kColorGray);
-  HGDIOBJ old_pen = SelectObject(dc, white);
-  MoveTo(dc, r.left, r.bottom - 1);
-  LineTo(dc, r.left, r.top);
-  LineTo(dc, r.right, r.top);
-  SelectObject(dc, grey);
-  MoveTo(dc, r.right - 1, r.top + 1);
-  LineTo(dc, r.right - 1, r.bottom - 1);
-  LineTo(dc, r.left, r.bottom - 1);
+  DrawEdge3D(dc, r, true);
   HBRUSH green = CreateSolidBrush(kHelpBoxColour);
-  SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
   HGDIOBJ old_brush = SelectObject(dc, green);
   RoundRect(dc, r.left + kHelpBoxInset, r.top + kHelpBoxInset, r.right - kHelpBoxInset,
             r.bottom - kHelpBoxInset, kHelpBoxCorner, kHelpBoxCorner);
@@ -147,8 +139,6 @@ void TQuickHelp::Paint(TMessage&) {
   SelectObject(dc, old_brush);
   SelectObject(dc, old_pen);
   DeleteObject(green);
-  DeleteObject(white);
-  DeleteObject(grey);
   EndPaint(HWindow, &ps);
 }
 
