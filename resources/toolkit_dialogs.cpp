@@ -20,9 +20,9 @@ BEGIN
   CONTROL "", 201, "Static", SS_CENTER, 9, 22, 129, 10
   CONTROL "Chars", -1, "Static", SS_CENTER, 24, 40, 26, 9
   CONTROL "", 110, "Static", SS_CENTER, 24, 50, 26, 10
-  CONTROL "Subrs", 300, "Static", SS_CENTER, 51, 40, 43, 9
+  CONTROL "Subrs", 300, "Static", SS_LEFT, 51, 40, 43, 9
   CONTROL "", 113, "Static", SS_CENTER, 60, 50, 26, 10
-  CONTROL "Hints", 301, "Static", SS_CENTER, 96, 40, 24, 9
+  CONTROL "Hints", 301, "Static", SS_LEFT, 96, 40, 24, 9
   CONTROL "", 223, "Static", SS_CENTER, 96, 50, 24, 10
   CONTROL "Cancel", 700, "Button", BS_PUSHBUTTON | WS_TABSTOP, 50, 70, 51, 13
   CONTROL "", 400, "Static", SS_RIGHT, 104, 72, 34, 9

@@ -7,6 +7,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/code_page.h"
+#include "platform/user/control_styles.h"
 #include "platform/user/user.h"
 #include "truetype/error_state.h"
 #include "truetype/status_link.h"
@@ -14,6 +15,8 @@
 
 namespace vez {
 namespace {
+
+constexpr LONG kStaticKind = 0x0F;  // the low bits of a static's style: its kind and alignment
 
 class StatusWindowTest : public ::testing::Test {
  protected:
@@ -35,12 +38,15 @@ TEST_F(StatusWindowTest, OpeningResetsTheErrorStateAndTheFields) {
     HWND hwnd;
     int id;
     const char* text;
-  } fields[] = {{StatusLine1, 200, ""},      {StatusLine2, 201, ""},   {CountGlyphs, 110, "0"},
-                {LabelComposites, 300, "Subrs"}, {CountComposites, 113, "0"}, {LabelKern, 301, "Hints"},
-                {CountKern, 223, "0"},       {StatusNote, 400, ""}};
+    DWORD alignment;
+  } fields[] = {{StatusLine1, 200, "", SS_CENTER},          {StatusLine2, 201, "", SS_CENTER},
+                {CountGlyphs, 110, "0", SS_CENTER},         {LabelComposites, 300, "Subrs", SS_LEFT},
+                {CountComposites, 113, "0", SS_CENTER},     {LabelKern, 301, "Hints", SS_LEFT},
+                {CountKern, 223, "0", SS_CENTER},           {StatusNote, 400, "", SS_RIGHT}};
   for (const Field& f : fields) {
     EXPECT_EQ(GetDlgCtrlID(f.hwnd), f.id);
     EXPECT_EQ(WindowText(f.hwnd), f.text) << f.id;
+    EXPECT_EQ(GetWindowLong(f.hwnd, GWL_STYLE) & kStaticKind, static_cast<LONG>(f.alignment)) << f.id;
   }
   RECT r;
   GetWindowRect(Window(), &r);
