@@ -25,6 +25,7 @@ namespace {
 constexpr std::string_view kMissingTablePrefix = "Missing table: \"";
 constexpr const char* kTempPrefix = "ZOD";
 constexpr const char* kMessageTemplate = "D_MSG";
+constexpr const char* kReportProgram = "vez: ";
 
 // A uniquely named empty file in the temporary directory; empty when none
 // could be made (the writer then cannot create its file and says so).
@@ -34,11 +35,14 @@ std::string ReserveResultFile() {
   return path;
 }
 
-// Tells the user why the import failed, at most once.
-void ReportError() {
+// Tells the user why the import of path failed, at most once; a log
+// without a screen says which font it was.
+void ReportError(const std::string& path) {
   if (!ComposeErrorReport()) return;
   TWindowsObject* owner = Application != nullptr ? Application->MainWindow : nullptr;
+  SetReportPrefix(std::string(kReportProgram) + path + ": ");
   ShowMessage(owner, kMessageTemplate, ErrorMessage.c_str());
+  SetReportPrefix("");
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ bool RunImport(const char* text) {
   }
   font->Done();
   font.reset();
-  ReportError();
+  ReportError(request.path);
   if (!ResultPath.empty()) ERF(ResultPath.c_str());
   ResultPath.clear();
   return false;

@@ -23,9 +23,14 @@ void Place(HWND hwnd, bool centred) {
   }
 }
 
+std::string& ReportPrefix() {
+  static auto* prefix = new std::string();
+  return *prefix;
+}
+
 // Nobody reads the screen: the text goes to standard error too.
 void Report(const std::string& text) {
-  if (IsUnattended()) std::fprintf(stderr, "%s\n", Win1251ToUtf8(text).c_str());
+  if (IsUnattended()) std::fprintf(stderr, "%s%s\n", ReportPrefix().c_str(), Win1251ToUtf8(text).c_str());
 }
 
 void MoveDown(HWND dialog, int id, int d) {
@@ -48,6 +53,8 @@ BOOL InvalidateChild(HWND child, LPARAM) {
 }
 
 }  // namespace
+
+void SetReportPrefix(std::string prefix) { ReportPrefix() = std::move(prefix); }
 
 std::string TextRef::Resolve(std::size_t max) const {
   std::string s;

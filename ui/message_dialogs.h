@@ -69,6 +69,11 @@ class TQuestionDialog : public TBaseDialog {
   bool unfolded_ = false;
 };
 
+// Without a person at the screen the dialogs' texts also go to standard
+// error, one line each, after this prefix (as other programs name
+// themselves and what they worked on: "vez: FONT: "); empty by default.
+void SetReportPrefix(std::string prefix);
+
 // Runs the dialog modally; its end code (1 for "Ok", -1 when it cannot run).
 int ShowMessage(TWindowsObject* parent, const char* template_name, TextRef text);
 // 1 when button 1 ends the dialog, 2 for button 2 or Escape.

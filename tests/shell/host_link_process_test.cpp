@@ -65,6 +65,9 @@ TEST_F(HostLinkProcess, OneShotStartsImportsRepliesWithTheFlagWordAndEnds) {
       << messages[0];
   EXPECT_EQ(messages[1], "FM_RESULT wParam=0x000C no result") << "Optimize and Autohint default to yes";
   EXPECT_EQ(r.exit_code, 1) << "no file arrived";
+  // Nobody at a screen: the message box's text goes to the log, naming
+  // the program and the font.
+  EXPECT_NE(r.err.find(std::string("vez: ") + kNoFont + ": Can not Read File\n"), std::string::npos) << r.err;
   ExpectNothingOnScreen();
 }
 

@@ -81,9 +81,10 @@ FontBuilder GoodFont() {
 
 struct Outcome {
   bool result = false;
-  std::string shown;  // what the message dialogs wrote (one line each)
+  std::string shown;  // what the message dialogs wrote (one line each), without "vez: FONT: "
   std::string result_path;
   std::vector<std::string> temp_files;  // ZOD files left in the temporary directory
+  int prefixed_lines = 0;
 };
 
 class ImportRunTest : public ::testing::Test {
@@ -117,6 +118,12 @@ class ImportRunTest : public ::testing::Test {
     ::testing::internal::CaptureStderr();
     outcome.result = RunImport(text.c_str());
     outcome.shown = ::testing::internal::GetCapturedStderr();
+    // Each line names the program and the font first, as a log needs it.
+    const std::string prefix = "vez: " + text.substr(0, text.find(' ')) + ": ";
+    for (std::size_t at = 0; (at = outcome.shown.find(prefix, at)) != std::string::npos;) {
+      outcome.shown.erase(at, prefix.size());
+      outcome.prefixed_lines++;
+    }
     outcome.result_path = ResultPath;
     for (const auto& entry : std::filesystem::directory_iterator(temp_dir_.path())) {
       const std::string name = entry.path().filename().string();
@@ -157,6 +164,7 @@ TEST_P(ImportFailureTest, ShowsOneMessageAndLeavesNoFile) {
   const Outcome outcome = Run(path);
   EXPECT_FALSE(outcome.result);
   EXPECT_EQ(outcome.shown, c.shown[0] != '\0' ? std::string(c.shown) + "\n" : std::string());
+  EXPECT_EQ(outcome.prefixed_lines, c.shown[0] != '\0' ? 1 : 0) << "the line names vez and the font";
   EXPECT_EQ(outcome.result_path, "");
   EXPECT_TRUE(outcome.temp_files.empty()) << outcome.temp_files.front();
   EXPECT_EQ(StatusWindow, nullptr) << "the status window closes with the font object";
