@@ -170,6 +170,22 @@ TEST_F(GlyphLayerTest, EmptyAndOutOfTableGlyphsHaveNoPayload) {
   EXPECT_EQ(Node(9), nullptr);
 }
 
+TEST_F(GlyphLayerTest, GlyphOfNoContoursIsEmpty) {
+  // The header alone, and the header followed by bytes that would be a
+  // component record.
+  Bytes bare = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes withTail = bare;
+  withTail.insert(withTail.end(), {0x00, 0x21, 0x00, 0x00});
+  Open({test::SimpleGlyph({kTriangle}), bare, withTail, Composite({At(1, 0, 0), At(0, 5, 5), At(2, 0, 0)})});
+  ASSERT_TRUE(Convert(true));
+  for (std::int16_t g : {1, 2}) {
+    ASSERT_NE(Node(g), nullptr);
+    EXPECT_EQ(Node(g)->data, nullptr);
+    EXPECT_EQ(Node(g)->flags, 0);
+  }
+  EXPECT_EQ(Text(3), "M5,5 L105,5 L5,105");
+}
+
 struct BadGlyphCase {
   const char* name;
   Bytes glyph;
