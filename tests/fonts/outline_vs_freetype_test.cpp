@@ -45,6 +45,13 @@ const char* const kFontFolders[] = {
 // What the fit may stray is the conversion's own tolerance (RunTolerance).
 constexpr double kHalfUnit = 0.5;
 
+constexpr bool kSanitizedBuild =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
 std::vector<std::string> InstalledFonts() {
   std::vector<std::string> fonts = FontFilesIn(kFontFolders);
   if (fonts.empty()) fonts.push_back("");  // one case that skips
@@ -463,7 +470,10 @@ void CheckFont(const std::string& path, bool paste, FT_Face face) {
   const double fitTolerance = RunTolerance(font.UnitDivisor);
   std::vector<double> deviations;
   int faults = 0;
-  for (unsigned g = 0; g < font.NumGlyphs; ++g) {
+  // Under the sanitizers a font of tens of thousands of glyphs would take
+  // minutes: every 16th glyph of it is checked there.
+  const unsigned step = kSanitizedBuild && font.NumGlyphs > 20000 ? 16 : 1;
+  for (unsigned g = 0; g < font.NumGlyphs; g += step) {
     Allowance allow = AllowanceOf(face, g, divisor);
     // Simple glyphs do not depend on the mode; the second run checks composites.
     if (!paste && !allow.composite) continue;
