@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSendingImport = "vez-host: sending FM_IMPORT for \"";
 constexpr const char* kHostPrefix = "vez-host: ";
+constexpr const char* kVezPrefix = "vez: ";
 constexpr const char* kVezKilled = "vez-host: vez ended by signal";
 constexpr const char* kSendingClose = "vez-host: sending FM_CLOSE";
 constexpr const char* kSubsetQuestion = "Select Subset to Import:";
@@ -74,6 +75,13 @@ class IgnoringFileSizeSignal {
   sighandler_t saved_ = SIG_DFL;
 };
 
+// vez names itself and the font before each message ("vez: FONT: TEXT").
+std::string WithoutFontPrefix(const std::string& line) {
+  if (!StartsWith(line, kVezPrefix)) return line;
+  const std::size_t end = line.find(": ", std::string(kVezPrefix).size());
+  return end == std::string::npos ? line : line.substr(end + 2);
+}
+
 // Splits vez-host's output into the imports: the replies come in order on
 // standard output; standard error carries vez's messages, each import's
 // after vez-host's line that sends it (the first import's before any).
@@ -100,7 +108,7 @@ void ReadImports(const ProcessResult& process, std::size_t fonts, ResidentRun& r
     } else if (StartsWith(line, kSubsetQuestion)) {
       run.imports[current].subsetAsked = true;
     } else {
-      run.imports[current].messages.push_back(line);
+      run.imports[current].messages.push_back(WithoutFontPrefix(line));
     }
   }
 }
