@@ -3,6 +3,7 @@
 // tracking size, and combo boxes whose edit fields follow "BKBRUSH".
 #include <strings.h>
 
+#include <optional>
 #include <set>
 
 #include "platform/gdi/gdi.h"
@@ -28,13 +29,21 @@ bool IsClass(HWND hwnd, const char* name) {
   return GetClassName(hwnd, cls, sizeof cls) > 0 && strcasecmp(cls, name) == 0;
 }
 
+// The list a drop-down list combo box drops (a popup owned by the combo).
+bool IsDropDownListOfCombo(HWND list) {
+  const HWND owner = GetParent(list);
+  return owner != 0 && IsClass(owner, kComboBoxClass) &&
+         (GetWindowLong(owner, GWL_STYLE) & CBS_KINDMASK) == CBS_DROPDOWNLIST;
+}
+
 HBRUSH PropertyBrushOrWhite(HWND control) {
   const HBRUSH b = static_cast<HBRUSH>(GetProp(control, "BKBRUSH"));
   return IsGdiObject(b) ? b : GetStockObject(WHITE_BRUSH);
 }
 
-LRESULT FieldColors(HDC dc, HWND control, HBRUSH brush) {
-  SetBkColor(dc, BrushColor(brush));
+// back: the back colour, when it is not the brush's own.
+LRESULT FieldColors(HDC dc, HWND control, HBRUSH brush, std::optional<COLORREF> back = {}) {
+  SetBkColor(dc, back.value_or(BrushColor(brush)));
   SetTextColor(dc, IsWindowEnabled(control) ? kColorBlack : kColorGray);
   return brush;
 }
@@ -78,11 +87,13 @@ LRESULT EraseFace(HWND dialog, HDC dc) {
 
 LRESULT ControlColors(HDC dc, HWND control, int kind) {
   switch (kind) {
+    case CTLCOLOR_LISTBOX:
+      if (IsDropDownListOfCombo(control)) {
+        return FieldColors(dc, control, GetStockObject(LTGRAY_BRUSH), kColorWhite);
+      }
+      return FieldColors(dc, control, PropertyBrushOrWhite(control));
     case CTLCOLOR_MSGBOX:
-    case CTLCOLOR_EDIT:
-    // FIXME: the list of a drop-down list combo box gets light grey with a
-    // white back colour; it comes with the combo box (the file dialog).
-    case CTLCOLOR_LISTBOX: return FieldColors(dc, control, PropertyBrushOrWhite(control));
+    case CTLCOLOR_EDIT: return FieldColors(dc, control, PropertyBrushOrWhite(control));
     case CTLCOLOR_SCROLLBAR: return GetStockObject(LTGRAY_BRUSH);
     case CTLCOLOR_STATIC:
       SetBkColor(dc, kColorLightGray);
