@@ -239,10 +239,8 @@ void TFileDialog::Notify(int id, TMessage& msg) {
     case kFilterCombo: FilterNotify(code); break;
     case kDriveCombo: DriveNotify(code); break;
     case kExtraTextCheck: {
-      char cls[16] = {};
       const HWND field = GetDlgItem(HWindow, kExtraTextField);
-      ::vez::GetClassName(field, cls, sizeof cls);
-      if (!IsDlgButtonChecked(HWindow, kExtraTextCheck) && field != 0 && strcasecmp(cls, kEditClass) != 0) {
+      if (!IsDlgButtonChecked(HWindow, kExtraTextCheck) && field != 0 && !IsClass(field, kEditClass)) {
         SetWindowText(field, "");
       }
       break;

@@ -17,6 +17,7 @@
 // CBN_EDITUPDATE from the edit field.
 #include <algorithm>
 
+#include "platform/gdi/edge_drawing.h"
 #include "platform/user/combo_box.h"
 #include "platform/user/control_common.h"
 #include "platform/user/control_classes.h"
