@@ -78,6 +78,13 @@ TFileDialog::TFileDialog(FileDialogRequest& request)
   }
   RespondTo(WM_MEASUREITEM, [this](TMessage& m) { MeasureItem(m); });
   RespondTo(WM_DRAWITEM, [this](TMessage& m) { DrawItem(m); });
+  // The name field takes the focus: the template cannot say so, as the
+  // field is hidden until the set-up shows the one in use.
+  RespondTo(WM_INITDIALOG, [this](TMessage& m) {
+    SetupWindow();
+    SendMessage(HWindow, WM_NEXTDLGCTL, GetDlgItem(HWindow, name_id_), 1);
+    m.Result = 0;
+  });
 }
 
 TFileDialog::~TFileDialog() { Close(); }
