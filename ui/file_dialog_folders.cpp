@@ -168,8 +168,9 @@ void TFileDialog::DrawDriveItem(const DRAWITEMSTRUCT& di) {
   const HDC dc = static_cast<HDC>(di.hDC);
   const COLORREF old = PrepareItem(di);
   const int kind = HIWORD(di.itemData);
-  const int row = std::clamp(kind == dkRemovable ? 0 : kind == dkFixed ? 1 : kind == dkNetwork ? 2
-                                                   : kind == dkCDROM ? 3 : 4, 0, 4);
+  // Rows from the top: removable, fixed, network, CD-ROM, RAM disk, the
+  // kinds' own order.
+  const int row = std::clamp(kind - dkRemovable, 0, dkRamDisk - dkRemovable);
   const int image_top = di.rcItem.top + (di.rcItem.height() - drives_.height) / 2;
   DrawImage(dc, drives_, row, di.rcItem.left + drive_margin_, image_top);
   const std::string text = ItemTextOf(di);

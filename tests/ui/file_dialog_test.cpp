@@ -42,6 +42,7 @@ class MessageWatch : public DisplayHook {
 
 class AllDirectories : public MountProbe {
   bool IsDirectory(const std::string&) override { return true; }
+  std::string LabelOf(const std::string& source) override { return source == "/dev/x" ? "FONTS" : ""; }
 };
 
 class FileDialogTest : public UiTest {
@@ -138,7 +139,7 @@ TEST_F(FileDialogTest, OpensOnTheNamedDirectoryWithItsFoldersAndMatchingFiles) {
   char drive[32] = {};
   SendMessage(Item(kDriveCombo), CB_GETLBTEXT, static_cast<WPARAM>(SendMessage(Item(kDriveCombo), CB_GETCURSEL, 0, 0)),
               reinterpret_cast<LPARAM>(drive));
-  EXPECT_STREQ(drive, "d:");
+  EXPECT_STREQ(drive, "d: [fonts]");
 }
 
 TEST_F(FileDialogTest, TwoPatternsTypedListTheFilesOfBothAndKeepTheDialogOpen) {
@@ -269,7 +270,7 @@ TEST_F(FileDialogTest, AnUnreadableDriveAsksToRetryAndCancelReturnsToTheLastGood
   char drive[32] = {};
   SendMessage(Item(kDriveCombo), CB_GETLBTEXT, static_cast<WPARAM>(SendMessage(Item(kDriveCombo), CB_GETCURSEL, 0, 0)),
               reinterpret_cast<LPARAM>(drive));
-  EXPECT_STREQ(drive, "d:");
+  EXPECT_STREQ(drive, "d: [fonts]");
   EXPECT_TRUE(Open());
 }
 
@@ -331,6 +332,31 @@ TEST_F(FileDialogTest, ACancelledDialogReturnsToTheStartDirectory) {
   backend_.RunPending();
   EXPECT_FALSE(Open());
   EXPECT_EQ(GetCurrentDirectoryDos(), "d:\\");
+}
+
+}  // namespace
+}  // namespace vez
+
+namespace vez {
+namespace {
+
+TEST_F(FileDialogTest, TheDriveListNamesEachDriveWithItsLabelOrConnectionAndKind) {
+  Open(kOwn);
+  const HWND drives = Item(kDriveCombo);
+  struct Want {
+    const char* text;
+    int drive;
+    DriveKind kind;
+  } wants[] = {{"c:", 2, dkFixed}, {"d: [fonts]", 3, dkFixed}, {"e: /dev/y", 4, dkNetwork}};
+  ASSERT_EQ(SendMessage(drives, CB_GETCOUNT, 0, 0), 3);
+  for (int i = 0; i < 3; ++i) {
+    char text[64] = {};
+    SendMessage(drives, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, wants[i].text);
+    const LRESULT data = SendMessage(drives, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+    EXPECT_EQ(LOWORD(data), wants[i].drive) << wants[i].text;
+    EXPECT_EQ(HIWORD(data), wants[i].kind) << wants[i].text;
+  }
 }
 
 }  // namespace
