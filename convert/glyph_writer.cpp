@@ -78,7 +78,7 @@ void TGlyphWriter::WriteNode(const TBlockNode& node, std::size_t position, int p
   if (k > 1) {
     ++written_.glyphs;
     if (composite) ++written_.compositesAsReferences;
-    else if ((node.flags & nfDecomposed) != 0) ++written_.compositesAsOutlines;
+    else if (font_.WasDecomposed(glyph)) ++written_.compositesAsOutlines;
   }
   ShowCounter(StatusField::CountGlyphs, font_.GlyphsWritten, shownGlyphs_);
 }

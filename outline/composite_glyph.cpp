@@ -115,7 +115,8 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
     // of is fixed by now (the components come earlier in the order).
     const std::uint64_t bound = DecomposedBound(glyph);
     if (bound > 0 && bound <= TGlyphStore::kMaxPayload && pending_store_.buffer() != nullptr) {
-      node->flags = static_cast<std::uint16_t>((node->flags & kDecomposedMask) | nfDecomposed);
+      node->flags &= kDecomposedMask;
+      NoteDecomposed(g);
       node->data.reset();
       node->size = 0;
       node->pendingBound = static_cast<std::uint32_t>(bound);
@@ -132,7 +133,8 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   std::uint8_t refCount = 0;
   AssembleComposite(GlyphStore, glyph, decompose, refCount);
   if (decompose) {
-    node->flags = static_cast<std::uint16_t>((node->flags & kDecomposedMask) | nfDecomposed);
+    node->flags &= kDecomposedMask;
+    NoteDecomposed(g);
     if (GlyphStore.used == 0) {
       node->data.reset();
       node->size = 0;

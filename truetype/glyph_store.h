@@ -20,7 +20,6 @@ namespace vez {
 constexpr std::uint16_t nfComposite = 0x0001;    // composite (after pass 2: stored as references)
 constexpr std::uint16_t nfTransformed = 0x0002;  // a component has a scale or 2x2 matrix
 constexpr std::uint16_t nfExcluded = 0x0008;     // left out of the output
-constexpr std::uint16_t nfDecomposed = 0x0010;   // a composite whose outline holds its components' (for reports)
 constexpr std::uint16_t kRefCountShift = 8;      // high byte: number of component references
 constexpr std::uint16_t kDecomposedMask = 0x00F8;  // clears bits 0-2 and the reference count
 
