@@ -15,6 +15,8 @@ struct RenderArgs {
   std::optional<std::string> text;  // UTF-8
   std::optional<std::string> more;  // UTF-8
   std::optional<std::string> phase; // UTF-8
+  std::optional<std::string> caption1;  // the question's buttons, UTF-8
+  std::optional<std::string> caption2;
   bool unfold = false;
   bool help = false;
   bool list = false;
