@@ -194,9 +194,10 @@ void HostSession::OnResult(WPARAM wParam, LPARAM lParam) {
     std::printf("FM_RESULT wParam=0x%04X path=%s\n", static_cast<unsigned>(wParam), path.c_str());
   }
   // A resident reply, and a cancelled dialog's, carry vez's window; the
-  // others the option flag word.
-  const bool window = options_.mode == Mode::Resident || (vez_window_ != 0 && wParam == vez_window_) ||
-                      (wParam & ~(kFlagOptimize | kFlagAutohint)) != 0;
+  // others the option flag word (which a small window handle may look like,
+  // so the mode decides).
+  const bool window = options_.mode == Mode::Resident ||
+                      (options_.mode == Mode::Dialog && path.empty() && (wParam & ~(kFlagOptimize | kFlagAutohint)) != 0);
   if (window) std::printf("  wParam: vez's window 0x%04X\n", static_cast<unsigned>(wParam));
   else std::printf("  wParam: %s\n", FlagWordText(wParam).c_str());
   if (path.empty()) {
