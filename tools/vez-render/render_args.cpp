@@ -1,6 +1,7 @@
 #include "tools/vez-render/render_args.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace vez::render {
 
@@ -23,6 +24,9 @@ const char kRenderHelp[] =
     "                   vez-render YES_NO --caption1 Retry --caption2 Cancel \\\n"
     "                     --text \"Can't read drive D:\" --more 4427 --unfold\n"
     "  IMPORT_SUBSET  the choice of Unicode blocks, with a few sample blocks\n"
+    "  TT_IMPORT_OPTIONS  the import options, as the settings file gives them\n"
+    "  QUICK_HELP     a quick-help popup: the host library's text --number N\n"
+    "                 (30040 by default), with --text as its title\n"
     "  any other name of the program's dialog resources, as it is\n"
     "\n"
     "options:\n"
@@ -34,6 +38,8 @@ const char kRenderHelp[] =
     "                 the question's two buttons (default: &Yes and &No)\n"
     "  --phase TEXT   the status window's phase line\n"
     "  --unfold       show the question unfolded, as after its more-button\n"
+    "  --number N     the quick-help text number (29602, 29613, 29700-29709,\n"
+    "                 29850, 29851, 29891, 30029-30032, 30040)\n"
     "  --list         list the dialogs and exit\n"
     "  -h, --help     show this text\n"
     "\n"
@@ -59,6 +65,15 @@ bool ParseRenderArgs(const std::vector<std::string>& args, RenderArgs* out, std:
       r.list = true;
     } else if (a == "--unfold") {
       r.unfold = true;
+    } else if (a == "--number") {
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n > 0xFFFF) {
+        *error = "--number needs a text number from 0 to 65535";
+        return false;
+      }
+      r.number = static_cast<unsigned>(n);
     } else if (a == "-o") {
       if (!value(&r.output)) return false;
     } else if (a == "--text" || a == "--more" || a == "--phase") {
