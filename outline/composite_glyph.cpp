@@ -155,6 +155,7 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
     const std::uint64_t bound = DecomposedBound(g, glyph);
     if (bound > 0 && bound <= TGlyphStore::kMaxPayload && pending_store_.buffer() != nullptr) {
       node->flags &= kDecomposedMask;
+      NoteDecomposed(g);
       node->data.reset();
       node->size = 0;
       node->pendingBound = static_cast<std::uint32_t>(bound);
@@ -172,6 +173,7 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   AssembleComposite(GlyphStore, g, glyph, decompose, refCount);
   if (decompose) {
     node->flags &= kDecomposedMask;
+    NoteDecomposed(g);
     if (GlyphStore.used == 0) {
       node->data.reset();
       node->size = 0;
