@@ -18,6 +18,8 @@ const char kRenderHelp[] =
     "  D_SIMPLE       a message of one line\n"
     "  YES_NO         a question with its more-button (see --unfold)\n"
     "  IMPORT_SUBSET  the choice of Unicode blocks, with a few sample blocks\n"
+    "  FILEDIALOG     the file dialog on a directory (see --dir), *.ttf files\n"
+    "  CHOOSEDIRECTORY the directory chooser\n"
     "  any other name of the program's dialog resources, as it is\n"
     "\n"
     "options:\n"
@@ -26,6 +28,8 @@ const char kRenderHelp[] =
     "  --more TEXT    the question's explanation (default: string 4419)\n"
     "  --phase TEXT   the status window's phase line\n"
     "  --unfold       show the question unfolded, as after its more-button\n"
+    "  --dir DIR      the file dialogs' directory (default: the current one)\n"
+    "  --drop         show the file dialogs' drive list dropped down\n"
     "  --list         list the dialogs and exit\n"
     "  -h, --help     show this text\n"
     "\n"
@@ -51,6 +55,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, RenderArgs* out, std:
       r.list = true;
     } else if (a == "--unfold") {
       r.unfold = true;
+    } else if (a == "--drop") {
+      r.drop = true;
+    } else if (a == "--dir") {
+      if (!value(&v)) return false;
+      r.dir = v;
     } else if (a == "-o") {
       if (!value(&r.output)) return false;
     } else if (a == "--text" || a == "--more" || a == "--phase") {

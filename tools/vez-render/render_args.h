@@ -16,6 +16,8 @@ struct RenderArgs {
   std::optional<std::string> more;  // UTF-8
   std::optional<std::string> phase; // UTF-8
   bool unfold = false;
+  std::optional<std::string> dir;  // the file dialogs' directory
+  bool drop = false;               // the file dialogs' drive list dropped down
   bool help = false;
   bool list = false;
 };
