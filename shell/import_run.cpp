@@ -35,6 +35,9 @@ std::string ReserveResultFile() {
 }
 
 // Tells the user why the import failed, at most once.
+// One import of a request, from the status window to the result.
+bool ImportRequested(const ImportRequest& request);
+
 void ReportError() {
   if (!ComposeErrorReport()) return;
   TWindowsObject* owner = Application != nullptr ? Application->MainWindow : nullptr;
@@ -63,7 +66,17 @@ bool RunImport(const char* text) {
   DispatchMainWindowMessages();
   const ImportRequest request = SplitImportText(text);
   if (request.options != 0) TakeOptionsBlock(request.options);
+  return ImportRequested(request);
+}
 
+bool RunImportOfPath(const std::string& path) {
+  DispatchMainWindowMessages();
+  return ImportRequested(ImportRequest{path, 0});
+}
+
+namespace {
+
+bool ImportRequested(const ImportRequest& request) {
   OpenStatusWindow();  // also clears the error state of any earlier run
   SetStatusText(LabelComposites, "Composites");
   SetStatusText(LabelKern, "Kern");
@@ -85,5 +98,7 @@ bool RunImport(const char* text) {
   ResultPath.clear();
   return false;
 }
+
+}  // namespace
 
 }  // namespace vez

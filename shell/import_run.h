@@ -4,12 +4,17 @@
 // the file is deleted and ResultPath is empty.
 #pragma once
 
+#include <string>
+
 namespace vez {
 
 // text: the font's path, optionally followed by a blank and the handle of
 // an options block (decimal, or "$" and hexadecimal). True when a native
 // file was written; the callers report ResultPath either way.
 bool RunImport(const char* text);
+// The same for a path taken whole, without an options handle (the file a
+// person chose in the file dialog).
+bool RunImportOfPath(const std::string& path);
 
 // The error report's text: with a message, the message (a missing table's
 // tag becoming Missing table: "tag"); without one, the code's text.
