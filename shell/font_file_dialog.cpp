@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kCancelButton = 2;
 inline constexpr const char* kCancelText = "Cancel";
-constexpr UINT kHelpSignText = 30040;
 
 POINT ScreenPointOf(HWND dialog, LPARAM client_point) {
   POINT p{static_cast<std::int16_t>(LOWORD(client_point)), static_cast<std::int16_t>(HIWORD(client_point))};
