@@ -101,6 +101,8 @@ class TGlyphLayer : public TTrueTypeReader {
   std::span<const std::uint8_t> GlyphBytes(std::int16_t g, const std::uint8_t* data) const;
   // The directory index of the glyf table (FindTable), 0 when none.
   int GlyfTable() const;
+  // The glyf table's length in the directory; 0 without one.
+  std::uint32_t GlyfLength() const;
   // The glyph header in host order (the glyph's bytes are left as they are).
   static TGlyphHeader ReadGlyphHeader(std::span<const std::uint8_t> glyph);
 

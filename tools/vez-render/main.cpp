@@ -189,15 +189,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.list) {
-    std::puts("STATUSC
-D_MSG
-D_SIMPLE
-YES_NO
-IMPORT_SUBSET
-TT_IMPORT_OPTIONS
-QUICK_HELP
-FILEDIALOG
-"
+    std::puts("STATUSC\nD_MSG\nD_SIMPLE\nYES_NO\nIMPORT_SUBSET\nTT_IMPORT_OPTIONS\nQUICK_HELP\nFILEDIALOG\n"
               "CHOOSEDIRECTORY");
     return 0;
   }
