@@ -102,6 +102,12 @@ bool TGlyphLayer::ParseGlyph(std::int16_t g, const std::uint8_t* data) {
     ComponentGraph.AddGlyph(g);
     return ParseSimpleGlyph(glyph);
   }
+  if (Parse.ContourCount == 0) {
+    // A simple glyph without contours: an empty glyph, whatever follows
+    // its header.
+    ComponentGraph.AddGlyph(g);
+    return true;
+  }
   return RegisterComposite(g, glyph);
 }
 

@@ -4,8 +4,9 @@
 // state of one glyph and the composites' dependency graph.
 //
 // Glyph operation 1, ParseGlyph, runs for every glyph index in ascending
-// order (pass 1): a simple glyph becomes outline nodes in its store node; a
-// composite is registered in the graph with a one-byte placeholder payload.
+// order (pass 1): a simple glyph becomes outline nodes in its store node (a
+// glyph of no contours has none: it is empty); a composite is registered in
+// the graph with a one-byte placeholder payload.
 // Glyph operation 2, ConvertComposite, runs in the graph's order (pass 2):
 // a composite is decomposed into outline nodes or stored as a list of
 // component references.
