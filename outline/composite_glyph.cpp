@@ -116,6 +116,7 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
     const std::uint64_t bound = DecomposedBound(glyph);
     if (bound > 0 && bound <= TGlyphStore::kMaxPayload && pending_store_.buffer() != nullptr) {
       node->flags &= kDecomposedMask;
+      NoteDecomposed(g);
       node->data.reset();
       node->size = 0;
       node->pendingBound = static_cast<std::uint32_t>(bound);
@@ -133,6 +134,7 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   AssembleComposite(GlyphStore, glyph, decompose, refCount);
   if (decompose) {
     node->flags &= kDecomposedMask;
+    NoteDecomposed(g);
     if (GlyphStore.used == 0) {
       node->data.reset();
       node->size = 0;

@@ -21,14 +21,22 @@ void TGlyphLayer::Clear() {
   UnitDivisor = 1.0f;
   PasteComposites = false;
   CompositesDone = 0;
+  decomposed_.clear();
   CompScaleX = CompScaleY = 1.0f;
   CompScale01 = CompScale10 = 0.0f;
   Parse = TGlyphParseState{};
   CurrentNode = nullptr;
 }
 
+void TGlyphLayer::NoteDecomposed(std::int16_t g) {
+  const std::size_t index = static_cast<std::uint16_t>(g);
+  if (decomposed_.size() <= index) decomposed_.resize(index + 1);
+  decomposed_[index] = true;
+}
+
 void TGlyphLayer::Done() {
   glyf_table_ = -1;
+  decomposed_.clear();
   GlyphStore.Done();
   pending_store_.Done();
   pending_parse_ = TGlyphParseState{};

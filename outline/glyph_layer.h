@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "outline/component_graph.h"
 #include "outline/contour_walk.h"
@@ -80,6 +81,11 @@ class TGlyphLayer : public TTrueTypeReader {
   // are left as they were.
   void BuildPendingPayload(TBlockNode* node);
 
+  // Whether glyph g is a composite whose outline holds its components'
+  // (for reports: the store's flags no longer tell it from a simple glyph).
+  bool WasDecomposed(std::uint16_t g) const { return g < decomposed_.size() && decomposed_[g]; }
+  void NoteDecomposed(std::int16_t g);
+
   TGlyphStore GlyphStore;
   float UnitDivisor = 1.0f;
   bool PasteComposites = false;   // decompose every composite
@@ -115,6 +121,7 @@ class TGlyphLayer : public TTrueTypeReader {
   virtual const std::uint8_t* GlyphDataAgain(std::int16_t g);
 
  private:
+  std::vector<bool> decomposed_;  // by glyph index
   bool ParseSimpleGlyph(std::span<const std::uint8_t> glyph);
   bool RegisterComposite(std::int16_t g, std::span<const std::uint8_t> glyph);
   bool ScanForDecomposition(std::span<const std::uint8_t> glyph, bool& decompose);
