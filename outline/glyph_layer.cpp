@@ -26,6 +26,7 @@ void TGlyphLayer::Clear() {
   CompScale01 = CompScale10 = 0.0f;
   Parse = TGlyphParseState{};
   CurrentNode = nullptr;
+  ForgetComponentNotes();
 }
 
 void TGlyphLayer::NoteDecomposed(std::int16_t g) {
@@ -43,7 +44,19 @@ void TGlyphLayer::Done() {
   ComponentGraph.Done();
   Parse = TGlyphParseState{};
   CurrentNode = nullptr;
+  ForgetComponentNotes();
   TTrueTypeReader::Done();
+}
+
+void TGlyphLayer::ForgetComponentNotes() {
+  cut_components_.clear();
+  point_matching_ = false;
+  point_counts_.clear();
+  matched_offsets_.clear();
+  lookup_work_ = 0;
+  lookup_parse_ = TGlyphParseState{};
+  lookup_glyph_ = -1;
+  lookup_levels_.clear();
 }
 
 std::int16_t TGlyphLayer::ScaleCoord(std::int32_t v) const { return vez::ScaleCoord(v, UnitDivisor); }
