@@ -20,6 +20,7 @@ void TTrueTypeFile::SelectSubset() {
   CountSubsetValues(*SubsetTable, GlyphStore, NumGlyphs);
   // The status window is the active one while a font is converted.
   const HWND status = GetActiveWindow();
+  if (status != 0) UpdateWindow(status);  // the counts so far, before the dialog covers them
   RunSubsetDialog(status, *SubsetTable);  // however it closes, the table holds the choice
   if (status != 0 && IsWindow(status)) {
     InvalidateRect(status, nullptr, 1);

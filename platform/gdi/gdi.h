@@ -14,6 +14,7 @@
 namespace vez {
 
 // ---- objects ----
+constexpr int kSystemFontHeight = -13;  // the System font's: 10 points at 96 pixels per inch
 HGDIOBJ GetStockObject(int which);
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);

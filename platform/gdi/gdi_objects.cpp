@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kMaxHandles = 0xFFFF;
 constexpr std::size_t kReuseAfter = 1024;  // freed handles that wait before one is reused
-constexpr int kSystemFontHeight = -13;  // 10 points at 96 pixels per inch
 
 LOGFONT MakeLogFont(int height, int weight, const char* face) {
   LOGFONT lf;

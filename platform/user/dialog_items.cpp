@@ -1,6 +1,8 @@
 // Dialog units and the helpers that reach a dialog's controls by id.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/control_styles.h"
@@ -9,9 +11,18 @@
 
 namespace vez {
 
+bool IsSystemFont(HFONT font) {
+  LOGFONT lf;
+  if (!GetObject(font, &lf)) return false;
+  char face[LF_FACESIZE + 1] = {};
+  std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+  return lf.lfHeight == kSystemFontHeight && strcasecmp(face, "System") == 0;
+}
+
 SIZE DialogBaseUnitsOf(HFONT font) {
+  if (!IsGdiObject(font) || IsSystemFont(font)) return kSystemFontBaseUnits;
   HDC dc = CreateCompatibleDC(0);
-  SelectObject(dc, IsGdiObject(font) ? font : GetStockObject(SYSTEM_FONT));
+  SelectObject(dc, font);
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   DeleteDC(dc);
