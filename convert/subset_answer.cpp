@@ -1,6 +1,17 @@
 #include "convert/subset_answer.h"
 
+#include <utility>
+
 namespace vez {
+
+namespace {
+
+SubsetChooser& Chooser() {
+  static SubsetChooser chooser;
+  return chooser;
+}
+
+}  // namespace
 
 std::vector<int> SubsetEntriesToAnswer(const TSubsetTable& table, const BlockTextLoader& load) {
   const std::vector<std::string>* names = SubsetPreselection();
@@ -11,6 +22,21 @@ std::vector<int> SubsetEntriesToAnswer(const TSubsetTable& table, const BlockTex
     entries.push_back(entry);
   }
   return entries;
+}
+
+void AnswerSubsetByRules(TSubsetTable& table) {
+  TSubsetSelection selection(table);
+  for (int entry : SubsetEntriesToAnswer(table)) selection.Select(entry);
+}
+
+void SetSubsetChooser(SubsetChooser chooser) { Chooser() = std::move(chooser); }
+
+void ChooseSubset(TSubsetTable& table) {
+  if (Chooser()) {
+    Chooser()(table);
+  } else {
+    AnswerSubsetByRules(table);
+  }
 }
 
 }  // namespace vez

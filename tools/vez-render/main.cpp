@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/subset_dialog.h"
+#include "shell/subset_dialog.h"
 #include "convert/subset_table.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/code_page.h"
