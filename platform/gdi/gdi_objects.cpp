@@ -1,4 +1,6 @@
 // Object table, stock objects, creation, deletion and selection.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -150,6 +152,14 @@ const Region& EffectiveClip(DcObject& dc) {
 }
 
 HGDIOBJ GetStockObject(int which) { return StockHandle(which); }
+
+bool IsSystemFont(HGDIOBJ font) {
+  LOGFONT lf;
+  if (!GetObject(font, &lf)) return false;
+  char face[LF_FACESIZE + 1] = {};
+  std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+  return lf.lfHeight == kSystemFontHeight && strcasecmp(face, "System") == 0;
+}
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   Stock();

@@ -56,12 +56,6 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg);
 
 // Dialog units: horizontal units are a quarter of the font's average
 // character width, vertical ones an eighth of its height.
-// The base units of the System font (any weight, at its 10 points) are the
-// display's own, as they were where the system font was the display
-// driver's: the cell of its stand-in here (Liberation Sans at 13 pixels).
-// Being fixed, they need no face until something draws, and a machine
-// without that face lays the dialogs out alike.
-constexpr SIZE kSystemFontBaseUnits{8, 15};
 DWORD GetDialogBaseUnits();  // of the system font: LOWORD width, HIWORD height
 BOOL MapDialogRect(HWND dialog, RECT* rect);
 SIZE DialogBaseUnitsOf(HFONT font);

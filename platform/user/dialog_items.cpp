@@ -1,8 +1,6 @@
 // Dialog units and the helpers that reach a dialog's controls by id.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <strings.h>
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/control_styles.h"
@@ -11,16 +9,8 @@
 
 namespace vez {
 
-bool IsSystemFont(HFONT font) {
-  LOGFONT lf;
-  if (!GetObject(font, &lf)) return false;
-  char face[LF_FACESIZE + 1] = {};
-  std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
-  return lf.lfHeight == kSystemFontHeight && strcasecmp(face, "System") == 0;
-}
-
 SIZE DialogBaseUnitsOf(HFONT font) {
-  if (!IsGdiObject(font) || IsSystemFont(font)) return kSystemFontBaseUnits;
+  if (!IsGdiObject(font) || IsSystemFont(font)) return kSystemFontCell;
   HDC dc = CreateCompatibleDC(0);
   SelectObject(dc, font);
   TEXTMETRIC tm;

@@ -291,9 +291,9 @@ TEST_F(DialogBox, MultipleSelectionListTogglesItemsAndKeepsTheCaret) {
   DestroyWindow(d);
 }
 
-// The System font's base units are fixed so that laying a dialog out needs
-// no face; they must stay those of the face that draws its text, or that
-// text would no longer fit the controls laid out for it.
+// The System font's cell is fixed so that laying a dialog or a list out
+// needs no face; it must stay that of the face that draws its text, or
+// that text would no longer fit the controls laid out for it.
 TEST(DialogBaseUnits, SystemFontUnitsAreThoseOfItsFace) {
   const HFONT dialogFont = CreateFont(kSystemFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
   for (HFONT font : {static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), dialogFont}) {
@@ -306,11 +306,11 @@ TEST(DialogBaseUnits, SystemFontUnitsAreThoseOfItsFace) {
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     DeleteDC(dc);
-    EXPECT_EQ((SIZE{tm.tmAveCharWidth, tm.tmHeight}), kSystemFontBaseUnits) << lf.lfWeight;
-    EXPECT_EQ(DialogBaseUnitsOf(font), kSystemFontBaseUnits);
+    EXPECT_EQ((SIZE{tm.tmAveCharWidth, tm.tmHeight}), kSystemFontCell) << lf.lfWeight;
+    EXPECT_EQ(DialogBaseUnitsOf(font), kSystemFontCell);
   }
   DeleteObject(dialogFont);
-  EXPECT_EQ(GetDialogBaseUnits(), static_cast<DWORD>(MAKELONG(kSystemFontBaseUnits.cx, kSystemFontBaseUnits.cy)));
+  EXPECT_EQ(GetDialogBaseUnits(), static_cast<DWORD>(MAKELONG(kSystemFontCell.cx, kSystemFontCell.cy)));
 }
 
 }  // namespace
