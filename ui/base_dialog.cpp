@@ -1,7 +1,5 @@
 #include "ui/base_dialog.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,11 +32,6 @@ std::size_t SkipNameOrOrdinal(std::span<const BYTE> b, std::size_t pos, bool ord
 void InsertText(std::vector<BYTE>* out, std::size_t at, const char* text) {
   std::vector<BYTE> piece(text, text + std::char_traits<char>::length(text) + 1);
   out->insert(out->begin() + static_cast<std::ptrdiff_t>(at), piece.begin(), piece.end());
-}
-
-bool IsClass(HWND hwnd, const char* name) {
-  char cls[32];
-  return GetClassName(hwnd, cls, sizeof cls) > 0 && strcasecmp(cls, name) == 0;
 }
 
 int SignedId(HWND hwnd) { return static_cast<std::int16_t>(GetDlgCtrlID(hwnd)); }

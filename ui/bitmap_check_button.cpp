@@ -14,12 +14,6 @@ namespace {
 constexpr int kStripImages = 6;
 constexpr int kTextGap = 4;
 
-HFONT ParentFont(HWND hwnd) {
-  const HWND parent = GetParent(hwnd);
-  const HFONT f = parent != 0 ? static_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : 0;
-  return IsGdiObject(f) ? f : GetStockObject(SYSTEM_FONT);
-}
-
 }  // namespace
 
 TBitmapCheck::TBitmapCheck(HWND hwnd, bool is_radio) : TToolkitControl(hwnd), radio(is_radio) {
@@ -48,7 +42,7 @@ void TBitmapCheck::Paint() {
   const int image_x = left_text ? r.right - image.cx : r.left;
   DrawStripImage(dc, strip, ImageIndex(), kStripImages, image_x, r.top + (r.height() - box) / 2, box);
 
-  HGDIOBJ old = SelectObject(dc, ParentFont(HWindow));
+  HGDIOBJ old = SelectObject(dc, WindowFont(GetParent(HWindow)));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, IsWindowEnabled(HWindow) ? kColorBlack : kColorGray);
   const std::string text = WindowText(HWindow);

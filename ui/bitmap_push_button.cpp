@@ -1,5 +1,6 @@
 // The toolkit's push button.
 #include "platform/gdi/bitmap_resource.h"
+#include "platform/gdi/edge_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module.h"
 #include "platform/user/control_styles.h"
@@ -9,31 +10,7 @@
 #include "ui/toolkit_setup.h"
 
 namespace vez {
-namespace {
 
-void Edge(HDC dc, const RECT& r, bool raised) {
-  const COLORREF light = raised ? kColorWhite : kColorGray;
-  const COLORREF dark = raised ? kColorGray : kColorWhite;
-  HPEN light_pen = CreatePen(PS_SOLID, 1, light);
-  HPEN dark_pen = CreatePen(PS_SOLID, 1, dark);
-  HGDIOBJ old = SelectObject(dc, light_pen);
-  MoveTo(dc, r.left, r.bottom - 1);
-  LineTo(dc, r.left, r.top);
-  LineTo(dc, r.right - 1, r.top);
-  SelectObject(dc, dark_pen);
-  LineTo(dc, r.right - 1, r.bottom - 1);
-  LineTo(dc, r.left - 1, r.bottom - 1);
-  SelectObject(dc, old);
-  DeleteObject(light_pen);
-  DeleteObject(dark_pen);
-}
-
-HFONT FontOf(HWND hwnd) {
-  const HFONT f = static_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0));
-  return IsGdiObject(f) ? f : GetStockObject(SYSTEM_FONT);
-}
-
-}  // namespace
 
 TBitmapButton::TBitmapButton(HWND hwnd) : TToolkitControl(hwnd) {
   if (HWindow == 0) return;
@@ -84,10 +61,10 @@ void TBitmapButton::Paint() {
   DeleteObject(border);
   RECT inner = r;
   InflateRect(&inner, -1, -1);
-  Edge(dc, inner, !pressed);
+  DrawEdge3D(dc, inner, !pressed);
   if (is_default) {
     InflateRect(&inner, -1, -1);
-    Edge(dc, inner, !pressed);
+    DrawEdge3D(dc, inner, !pressed);
   }
   const int shift = pressed ? 1 : 0;
   if (images > 0) {
@@ -95,7 +72,7 @@ void TBitmapButton::Paint() {
     DrawStripImage(dc, bitmap, ImageIndex(), images, r.left + (r.width() - s.cx) / 2 + shift,
                    r.top + (r.height() - s.cy) / 2 + shift);
   } else {
-    HGDIOBJ old = SelectObject(dc, FontOf(HWindow));
+    HGDIOBJ old = SelectObject(dc, WindowFont(HWindow));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(HWindow) ? kColorBlack : kColorGray);
     RECT text_box = r;

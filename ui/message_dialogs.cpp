@@ -31,11 +31,8 @@ void Report(const std::string& text) {
 void MoveDown(HWND dialog, int id, int d) {
   const HWND c = GetDlgItem(dialog, id);
   if (c == 0) return;
-  RECT r;
-  GetWindowRect(c, &r);
-  POINT tl{r.left, r.top};
-  ScreenToClient(dialog, &tl);
-  SetWindowPos(c, 0, tl.x, tl.y + d, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT r = RectInParent(c);
+  SetWindowPos(c, 0, r.left, r.top + d, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MakeTaller(HWND hwnd, int d) {

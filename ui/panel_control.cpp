@@ -1,7 +1,8 @@
 // The panels "UpPlate" and "DownPlate": they take no input and never paint
 // themselves; their dialog draws their frames while erasing its background.
-#include <strings.h>
+#include <unordered_map>
 
+#include "platform/gdi/edge_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/paint_dc.h"
 #include "platform/user/user.h"
@@ -25,19 +26,26 @@ void DrawLines(HDC dc, COLORREF color, std::initializer_list<Line> lines) {
   DeleteObject(pen);
 }
 
-// The parent's area under the panel before and after a move.
-RECT& PlaceBefore(HWND) {
-  static RECT r;
-  return r;
+// Where each panel lay in its parent before the move under way, so that
+// the move can repaint both places; dropped with the panel.
+std::unordered_map<HWND, RECT>& PlacesBefore() {
+  static auto* places = new std::unordered_map<HWND, RECT>();  // outlives every window
+  return *places;
 }
 
-RECT RectInParent(HWND hwnd) {
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  POINT tl{r.left, r.top};
-  ScreenToClient(GetParent(hwnd), &tl);
-  OffsetRect(&r, tl.x - r.left, tl.y - r.top);
-  return r;
+void Moved(HWND hwnd, const WINDOWPOS* wp) {
+  const HWND parent = GetParent(hwnd);
+  auto before = PlacesBefore().find(hwnd);
+  if (before == PlacesBefore().end()) return;
+  const RECT was = before->second;
+  PlacesBefore().erase(before);
+  if (wp == nullptr || (wp->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE) ||
+      parent == 0 || RedrawSuppressed(parent)) {
+    return;
+  }
+  const RECT now = RectInParent(hwnd);
+  InvalidateRect(parent, &was, true);
+  InvalidateRect(parent, &now, true);
 }
 
 LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -45,19 +53,9 @@ LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: EnableWindow(hwnd, false); return 0;
     case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_WINDOWPOSCHANGING: PlaceBefore(hwnd) = RectInParent(hwnd); break;
-    case WM_WINDOWPOSCHANGED: {
-      const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
-      const HWND parent = GetParent(hwnd);
-      if (wp != nullptr && (wp->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE) &&
-          parent != 0 && !RedrawSuppressed(parent)) {
-        RECT before = PlaceBefore(hwnd);
-        RECT after = RectInParent(hwnd);
-        InvalidateRect(parent, &before, true);
-        InvalidateRect(parent, &after, true);
-      }
-      break;
-    }
+    case WM_WINDOWPOSCHANGING: PlacesBefore()[hwnd] = RectInParent(hwnd); break;
+    case WM_WINDOWPOSCHANGED: Moved(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam)); break;
+    case WM_NCDESTROY: PlacesBefore().erase(hwnd); break;
     default: break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -67,18 +65,12 @@ LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 WNDPROC PanelWindowProc() { return PanelProc; }
 
-bool IsPanel(HWND hwnd) {
-  char name[16];
-  if (GetClassName(hwnd, name, sizeof name) == 0) return false;
-  return strcasecmp(name, kUpPlateClass) == 0 || strcasecmp(name, kDownPlateClass) == 0;
-}
+bool IsPanel(HWND hwnd) { return IsClass(hwnd, kUpPlateClass) || IsClass(hwnd, kDownPlateClass); }
 
 int PanelFrameKind(HWND panel) {
   const int kind = static_cast<int>(GetWindowLong(panel, GWL_STYLE) & 0xFF);
   if (kind != kFrameClassDefault && kind != kFrameAlsoDefault) return kind;
-  char name[16];
-  GetClassName(panel, name, sizeof name);
-  return strcasecmp(name, kDownPlateClass) == 0 ? kFrameSunken : kFrameRaised;
+  return IsClass(panel, kDownPlateClass) ? kFrameSunken : kFrameRaised;
 }
 
 void DrawPanelFrame(HDC dc, const RECT& r, int kind) {
@@ -86,13 +78,7 @@ void DrawPanelFrame(HDC dc, const RECT& r, int kind) {
   if (rr <= l || b <= t) return;
   switch (kind) {
     case kFrameRaised:
-    case kFrameSunken: {
-      const COLORREF top_left = kind == kFrameRaised ? kColorWhite : kColorGray;
-      const COLORREF bottom_right = kind == kFrameRaised ? kColorGray : kColorWhite;
-      DrawLines(dc, top_left, {{l, b, l, t}, {l, t, rr, t}});
-      DrawLines(dc, bottom_right, {{rr, t, rr, b}, {rr, b, l - 1, b}});
-      break;
-    }
+    case kFrameSunken: DrawEdge3D(dc, r, kind == kFrameRaised); break;
     case kFrameEtched:
       DrawLines(dc, kColorGray, {{l, t, rr, t}, {rr - 1, t, rr - 1, b}, {rr - 1, b - 1, l, b - 1}, {l, b - 1, l, t}});
       DrawLines(dc, kColorWhite, {{l + 1, t + 1, rr, t + 1}, {rr, t, rr, b + 1}, {rr, b, l, b}, {l + 1, b - 1, l + 1, t + 1}});

@@ -12,10 +12,6 @@
 
 namespace vez {
 
-WNDPROC PanelWindowProc();          // panel_control.cpp
-WNDPROC ValueControlWindowProc();   // value_control.cpp
-WNDPROC ToolkitDialogWindowProc();  // toolkit_dialog_class.cpp
-
 namespace {
 
 constexpr DWORD kWindows30 = 0x0003;  // major 3, minor 0 in the low word

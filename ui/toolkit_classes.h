@@ -42,6 +42,14 @@ constexpr int kValueArrows = 257;
 // Once per process.
 void RegisterToolkitClasses();
 
+// The window procedures of the classes, for their registration.
+WNDPROC PanelWindowProc();
+WNDPROC ValueControlWindowProc();
+WNDPROC ToolkitDialogWindowProc();
+// The system "ComboBox" procedure, kept at registration for subclassing
+// (nullptr before).
+WNDPROC& SystemComboProc();
+
 // The frame of a panel: kind as above (class default already resolved).
 void DrawPanelFrame(HDC dc, const RECT& r, int kind);
 // The frame kind of a panel window (its style, or its class's default).

@@ -1,8 +1,6 @@
 // The dialog class "KRVDIALOG": a light grey face with the frames of its
 // panels, colour requests answered in the toolkit's colours, a minimum
 // tracking size, and combo boxes whose edit fields follow "BKBRUSH".
-#include <strings.h>
-
 #include <set>
 
 #include "platform/gdi/gdi.h"
@@ -14,18 +12,11 @@
 
 namespace vez {
 
-WNDPROC& SystemComboProc();  // toolkit_classes.cpp
-
 namespace {
 
 std::set<HWND>& Suppressed() {
   static auto* s = new std::set<HWND>();  // outlives every window
   return *s;
-}
-
-bool IsClass(HWND hwnd, const char* name) {
-  char cls[32];
-  return GetClassName(hwnd, cls, sizeof cls) > 0 && strcasecmp(cls, name) == 0;
 }
 
 HBRUSH PropertyBrushOrWhite(HWND control) {
@@ -64,12 +55,7 @@ LRESULT EraseFace(HWND dialog, HDC dc) {
   HGDIOBJ old = SelectObject(dc, grey);
   for (HWND c = GetWindow(dialog, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
     if (!IsPanel(c) || !(GetWindowLong(c, GWL_STYLE) & WS_VISIBLE)) continue;
-    RECT r;
-    GetWindowRect(c, &r);
-    POINT tl{r.left, r.top};
-    ScreenToClient(dialog, &tl);
-    OffsetRect(&r, tl.x - r.left, tl.y - r.top);
-    DrawPanelFrame(dc, r, PanelFrameKind(c));
+    DrawPanelFrame(dc, RectInParent(c), PanelFrameKind(c));
   }
   SelectObject(dc, old);
   DeleteObject(grey);

@@ -37,12 +37,6 @@ void TakeBitmapFromText(HWND hwnd, const char* text) {
   SetWindowWord(hwnd, kBitmapWord, b);
 }
 
-HFONT ParentFont(HWND hwnd) {
-  const HWND parent = GetParent(hwnd);
-  const HFONT f = parent != 0 ? static_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : 0;
-  return IsGdiObject(f) ? f : GetStockObject(SYSTEM_FONT);
-}
-
 void DrawBitmapAligned(HDC dc, HBITMAP b, const RECT& r, int kind) {
   const SIZE s = StripImageSize(b, 1);
   int x = r.left + (r.width() - s.cx) / 2;
@@ -60,7 +54,7 @@ void Paint(HWND hwnd) {
   HBRUSH brush = static_cast<HBRUSH>(GetProp(hwnd, "BKBRUSH"));
   if (!IsGdiObject(brush)) brush = GetStockObject(WHITE_BRUSH);
   SetBkColor(dc, BrushColor(brush));
-  HGDIOBJ old_font = SelectObject(dc, ParentFont(hwnd));
+  HGDIOBJ old_font = SelectObject(dc, WindowFont(GetParent(hwnd)));
   HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
   HGDIOBJ old_brush = SelectObject(dc, brush);
   const int kind = static_cast<int>(GetWindowLong(hwnd, GWL_STYLE) & kKindMask);

@@ -47,14 +47,4 @@ void FillSolid(HDC dc, const RECT& r, COLORREF color) {
   DeleteObject(b);
 }
 
-void DrawEdge3D(HDC dc, const RECT& r, bool raised, COLORREF light, COLORREF dark) {
-  if (r.width() <= 0 || r.height() <= 0) return;
-  const COLORREF top_left = raised ? light : dark;
-  const COLORREF bottom_right = raised ? dark : light;
-  FillSolid(dc, RECT{r.left, r.top, r.right - 1, r.top + 1}, top_left);
-  FillSolid(dc, RECT{r.left, r.top, r.left + 1, r.bottom - 1}, top_left);
-  FillSolid(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottom_right);
-  FillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottom_right);
-}
-
 }  // namespace vez

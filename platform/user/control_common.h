@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/gdi/edge_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/control_styles.h"
 #include "platform/user/user.h"
@@ -38,10 +39,6 @@ DWORD StyleOf(HWND hwnd);
 std::string TextOf(HWND hwnd);
 RECT ClientRectOf(HWND hwnd);
 
-// The look of raised and sunken edges: highlight top-left and shadow
-// bottom-right, or the other way round.
-void DrawEdge3D(HDC dc, const RECT& r, bool raised, COLORREF light = kColorWhite,
-                COLORREF dark = kColorGray);
 void FillSolid(HDC dc, const RECT& r, COLORREF color);
 
 }  // namespace vez

@@ -2,12 +2,11 @@
 // cursor position and the translation of keys into characters.
 #include <array>
 
+#include "platform/user/queue_parts.h"
 #include "platform/user/user.h"
 #include "platform/user/window_store.h"
 
 namespace vez {
-
-void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // message_queue.cpp
 
 namespace {
 

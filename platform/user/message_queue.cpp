@@ -5,15 +5,11 @@
 #include <deque>
 #include <functional>
 
+#include "platform/user/queue_parts.h"
 #include "platform/user/user.h"
 #include "platform/user/window_store.h"
 
 namespace vez {
-
-int MsUntilTimer(HWND filter);                          // timers.cpp
-bool TakeDueTimer(HWND filter, bool remove, MSG* out);  // timers.cpp
-void NoteInputRetrieved(const MSG& msg);                // input.cpp
-POINT CurrentCursorPos();                               // input.cpp
 
 namespace {
 
@@ -185,8 +181,6 @@ void DiscardQueuedMessages(HWND hwnd) {
   for (auto& release : releases) release();
 }
 
-// Puts a message at the head of the queue (TranslateMessage's characters
-// come before whatever else is waiting).
 void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ++queue().posts;
   queue().posted.push_front(Queued{Stamp(hwnd, message, wParam, lParam), nullptr});

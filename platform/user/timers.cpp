@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/user/queue_parts.h"
 #include "platform/user/user.h"
 #include "platform/user/window_store.h"
 
@@ -112,8 +113,6 @@ std::optional<DWORD> NextTimerDue() {
   return best;
 }
 
-// Milliseconds until a timer the filter matches is due (0 when one is),
-// or -1 when there is none.
 int MsUntilTimer(HWND filter) {
   DWORD now = GetTickCount();
   int best = -1;
@@ -125,8 +124,6 @@ int MsUntilTimer(HWND filter) {
   return best;
 }
 
-// The WM_TIMER of the most overdue timer the filter matches; removing it
-// starts the timer's next period.
 bool TakeDueTimer(HWND filter, bool remove, MSG* out) {
   DWORD now = GetTickCount();
   auto& timers = state().timers;

@@ -44,6 +44,9 @@ BOOL UnregisterClass(const char* class_name, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, const char* class_name, WNDCLASS* out);
 // Copies at most max_count - 1 characters and a terminator.
 int GetClassName(HWND hwnd, char* out, int max_count);
+// Whether the window is of the named class (names compare without regard
+// to case); false for no window.
+bool IsClass(HWND hwnd, const char* class_name);
 // The handle of a module's icon resource (rtIcon: a 16-colour picture in
 // text form, as bitmaps are), 0 when it has none or its picture is
 // malformed. Icons only name their resource here: nothing draws them.
@@ -86,6 +89,9 @@ int GetWindowText(HWND hwnd, char* out, int max_count);
 int GetWindowTextLength(HWND hwnd);
 // The text as stored (no message is sent); empty for foreign windows.
 std::string WindowText(HWND hwnd);
+// The font a window draws its text with: its WM_GETFONT answer, else the
+// system font (also for no window).
+HFONT WindowFont(HWND hwnd);
 
 // Properties: a value by name (names compare without regard to case).
 BOOL SetProp(HWND hwnd, const char* name, HANDLE value);
@@ -113,6 +119,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND hwnd, RECT* out);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* out);  // origin 0, 0
+// A child's window rectangle in its parent's client coordinates; a
+// top-level window's on the screen; empty for no window.
+RECT RectInParent(HWND hwnd);
 BOOL ClientToScreen(HWND hwnd, POINT* p);
 BOOL ScreenToClient(HWND hwnd, POINT* p);
 // Converts count points from from's client coordinates to to's (0: screen).

@@ -96,4 +96,9 @@ int GetClassName(HWND hwnd, char* out, int max_count) {
   return static_cast<int>(n);
 }
 
+bool IsClass(HWND hwnd, const char* class_name) {
+  Window* w = FindWindowRecord(hwnd);
+  return w != nullptr && class_name != nullptr && FoldCase(w->cls->name.c_str()) == FoldCase(class_name);
+}
+
 }  // namespace vez

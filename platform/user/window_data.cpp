@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "platform/user/window_store.h"
 
@@ -160,6 +161,11 @@ int GetWindowTextLength(HWND hwnd) {
 std::string WindowText(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   return w ? w->text : std::string();
+}
+
+HFONT WindowFont(HWND hwnd) {
+  const HFONT f = hwnd != 0 ? static_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)) : 0;
+  return IsGdiObject(f) ? f : GetStockObject(SYSTEM_FONT);
 }
 
 BOOL SetProp(HWND hwnd, const char* name, HANDLE value) {

@@ -98,6 +98,11 @@ BOOL GetWindowRect(HWND hwnd, RECT* out) {
   return true;
 }
 
+RECT RectInParent(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  return w ? w->rect : RECT{};
+}
+
 BOOL GetClientRect(HWND hwnd, RECT* out) {
   Window* w = FindWindowRecord(hwnd);
   if (!w || !out) return false;

@@ -173,5 +173,41 @@ TEST_F(BaseDialog, ControlMinusFourGivesTheMinimumTrackingSize) {
   EXPECT_EQ(SendMessage(d.HWindow, WM_SETMINTRACKSIZE, 0, 0), static_cast<LRESULT>(stored));
 }
 
+// Each panel remembers its own place before a move: a panel moved while
+// another one is on its way still repaints where the other one was.
+WNDPROC panel_proc = nullptr;
+HWND moved_meanwhile = 0;
+
+LRESULT MovesAnotherPanel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT r = CallWindowProc(panel_proc, hwnd, message, wParam, lParam);
+  if (message == WM_WINDOWPOSCHANGING && moved_meanwhile != 0) {
+    SetWindowPos(moved_meanwhile, 0, 70, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return r;
+}
+
+TEST_F(BaseDialog, PanelsMovingTogetherRepaintBothOfTheirOldPlaces) {
+  TBaseDialog d(nullptr, "PLAIN");
+  ASSERT_TRUE(d.Create());
+  auto panel = [&](int x) {
+    return CreateWindow(kUpPlateClass, "", WS_CHILD | WS_VISIBLE, x, 0, 10, 10, d.HWindow, 0,
+                        0, nullptr);
+  };
+  const HWND first = panel(0), second = panel(60);
+  backend_.RunPending();
+  ValidateRect(d.HWindow, nullptr);
+  panel_proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(first, GWL_WNDPROC));
+  SetWindowLongPtr(first, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MovesAnotherPanel));
+  moved_meanwhile = second;
+  SetWindowPos(first, 0, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  moved_meanwhile = 0;
+  RECT dirty;
+  ASSERT_TRUE(GetUpdateRect(d.HWindow, &dirty, false));
+  EXPECT_EQ(dirty.left, 0) << "where the first panel was";
+  EXPECT_EQ(dirty.top, 0);
+  EXPECT_EQ(dirty.right, 80) << "where the second panel went";
+  EXPECT_EQ(dirty.bottom, 50) << "where the first panel went";
+}
+
 }  // namespace
 }  // namespace vez

@@ -9,6 +9,7 @@ namespace vez::batch {
 const char kConvertHelp[] =
     "usage: vez-convert [options] FONT.ttf -o OUT\n"
     "       vez-convert [options] FONT.ttf... -o DIR\n"
+    "       vez-convert --info FONT.ttf...\n"
     "\n"
     "Converts TrueType fonts into the host's native font files, as the filter\n"
     "does for a host, without windows. OUT is written whole or not at all: a\n"
@@ -40,11 +41,16 @@ const char kConvertHelp[] =
     "  --summary              print a line per font: glyph entries written,\n"
     "                         glyphs skipped, composites, kerning pairs written\n"
     "                         and the time taken\n"
+    "  --info                 convert nothing: print for each font what the file\n"
+    "                         dialog's information panel shows (names, weight,\n"
+    "                         vendor, PANOSE, family class, box, units per em,\n"
+    "                         italic angle, style flags, Unicode map), one field\n"
+    "                         a line, or \"Not a TrueType font\"\n"
     "  -h, --help             show this text\n"
     "\n"
     "exit status: 0 every font was converted; 1 a font was not converted (a line\n"
     "on standard error gives the font and the text the filter's message box would\n"
-    "show); 2 wrong usage.\n";
+    "show); 2 wrong usage. With --info: 1 when a file was no TrueType font.\n";
 
 namespace {
 
@@ -137,6 +143,8 @@ ParseResult ParseConvertArgs(const std::vector<std::string>& argv) {
       outputGiven = true;
     } else if (arg == "--summary") {
       args.summary = true;
+    } else if (arg == "--info") {
+      args.info = true;
     } else {
       std::string problem;
       if (!ParseValueOption(arg, args, problem)) return Problem("unknown option " + arg);
@@ -144,6 +152,10 @@ ParseResult ParseConvertArgs(const std::vector<std::string>& argv) {
     }
   }
   if (args.fonts.empty()) return Problem("no font to convert");
+  if (args.info) {
+    if (outputGiven) return Problem("--info writes no file: leave out -o");
+    return {std::move(args), false, {}};
+  }
   if (!outputGiven || args.output.empty()) return Problem("no output: give -o OUT");
   return {std::move(args), false, {}};
 }

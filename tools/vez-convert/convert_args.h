@@ -17,6 +17,7 @@ struct ConvertArgs {
   // command line's texts and four-digit starts); empty: the headless rule.
   std::vector<std::string> selectBlocks;
   bool summary = false;
+  bool info = false;  // print what the information panel shows instead of converting
   std::vector<std::string> fonts;
   std::string output;
 };

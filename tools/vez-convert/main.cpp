@@ -7,6 +7,7 @@
 
 #include "tools/vez-convert/convert_args.h"
 #include "tools/vez-convert/convert_job.h"
+#include "tools/vez-convert/font_info_print.h"
 #include "tools/vez-convert/parallel_jobs.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   }
   if (!parsed.args) return Usage(parsed.problem);
   const vez::batch::ConvertArgs& args = *parsed.args;
+  if (args.info) return vez::batch::PrintFontInfo(args.fonts, args.largeTables, std::cout) ? kExitOk : kExitNotConverted;
 
   std::error_code error;
   const bool toDirectory = std::filesystem::is_directory(args.output, error);
