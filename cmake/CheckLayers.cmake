@@ -21,13 +21,14 @@ set(rules
   "outline|truetype/,hostlib/,platform/kernel/,platform/streams/"
   "ui|platform/kernel/,platform/gdi/,platform/user/,platform/owl/,hostlib/,resources/"
   "convert|truetype/,nativefile/,outline/,hostlib/,platform/kernel/,platform/streams/"
+  "proof|nativefile/,platform/gdi/,platform/kernel/,platform/streams/"
   "shell|hostlib/,truetype/,nativefile/,outline/,convert/,ui/,resources/,platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,platform/ipc/,platform/backend/backend.h"
 )
 # System headers that only one layer may include.
 set(system_rules
   "X11/|platform/backend/x11"
-  "ft2build.h|platform/gdi"
-  "freetype/|platform/gdi"
+  "ft2build.h|platform/gdi,proof"
+  "freetype/|platform/gdi,proof"
   "fontconfig/|platform/gdi"
   "png.h|platform/gdi,platform/backend/headless"
 )

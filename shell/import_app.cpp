@@ -1,18 +1,25 @@
 #include "shell/import_app.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resources.h"
+#include "hostlib/library_module.h"
 #include "resources/program_icon.h"
 #include "shell/host_link.h"
 #include "shell/import_run.h"
 #include "shell/options_block.h"
+#include "ui/message_dialogs.h"
 
 namespace vez {
 namespace {
+
+inline constexpr const char* kOneLineMessage = "D_SIMPLE";
 
 // The path text of FM_IMPORT, at most kMaxImportPath characters. The text
 // must lie in a global memory block (a host's shareable block arrives
@@ -96,8 +103,32 @@ void TImportApp::InitMainWindow() {
   SetMainWindow(std::make_unique<TImportWindow>(nullptr, kImportWindowTitle));
 }
 
-// FIXME: the library's dialog templates and their modal run come with the
-// file dialog; until then no library dialog runs, as if it was cancelled.
-int TImportApp::ExecLibraryDialog(std::unique_ptr<TDialog>) { return IDCANCEL; }
+void TImportApp::Error(int code) {
+  const std::string text = "The dialog cannot be shown (error " + std::to_string(code) + ")";
+  ShowMessage(nullptr, kOneLineMessage, TextRef(text.c_str()));
+}
+
+int TImportApp::ExecLibraryDialog(std::unique_ptr<TDialog> dialog) {
+  if (!dialog) return IDCANCEL;
+  if (dialog->Status != 0) return IDCANCEL;
+  const int result = RunLibraryDialog(*dialog);
+  if (result < 0) Error(result);
+  return result;
+}
+
+// The template is the library's, found by the name the object carries,
+// and runs as it stands; the keyboard handler is kept across the run.
+int TImportApp::RunLibraryDialog(TDialog& dialog) {
+  if (Status != 0) return Status;
+  const HINSTANCE library = HostLibraryModule();
+  dialog.Module = library;
+  const std::optional<std::string_view> found =
+      FindResourceData(library, rtDialog, ResourceName(std::string_view(dialog.TemplateName)));
+  const std::vector<BYTE> bytes = found ? std::vector<BYTE>(found->begin(), found->end()) : std::vector<BYTE>();
+  const HWND keyboard_handler = KBHandlerWnd;
+  const int result = dialog.ExecuteTemplate(bytes);
+  KBHandlerWnd = keyboard_handler;
+  return result;
+}
 
 }  // namespace vez

@@ -54,11 +54,18 @@ class TImportApp : public TApplication {
 
   void InitMainWindow() override;
 
-  // Runs a dialog object whose template is a dialog resource of the host
-  // family's library and gives its result; the object is destroyed in
-  // every case. An object that is not sound gives 2 (Cancel) and nothing
-  // runs.
+  // Runs a dialog object modally on the template of the host family's
+  // library that the object names and gives its result; the object is
+  // destroyed in every case. An object that is not sound gives 2 (Cancel)
+  // and nothing runs; a negative result (the dialog could not run) is
+  // reported by Error.
   virtual int ExecLibraryDialog(std::unique_ptr<TDialog> dialog);
+
+  // Tells the user that a dialog could not be shown.
+  void Error(int code) override;
+
+ private:
+  int RunLibraryDialog(TDialog& dialog);
 };
 
 }  // namespace vez

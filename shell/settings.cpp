@@ -47,6 +47,11 @@ std::string ReadSettingsText(ProfileName section, ProfileName key, const char* d
   return buffer;
 }
 
+bool WriteYesNo(int value, const char* key) {
+  const std::string file = SettingsFilePath();
+  return WritePrivateProfileString(kImportSection, key, value == 1 ? "yes" : "no", file.c_str());
+}
+
 void LoadOptions() {
   if (UserLevel) {
     ImportOptions.PasteComposites = 0;
@@ -55,11 +60,11 @@ void LoadOptions() {
     ImportOptions.Autohint = 1;
     return;
   }
-  ImportOptions.SkipEmpty = ReadYesNo(kImportSection, "SkipEmpty", true);
-  ImportOptions.PasteComposites = ReadYesNo(kImportSection, "PasteComposites", false);
-  ImportOptions.TranslateMac = ReadYesNo(kImportSection, "TranslateMac", true);
-  ImportOptions.Optimize = ReadYesNo(kImportSection, "Optimize", true);
-  ImportOptions.Autohint = ReadYesNo(kImportSection, "Autohint", true);
+  ImportOptions.SkipEmpty = ReadYesNo(kImportSection, kSkipEmptyKey, true);
+  ImportOptions.PasteComposites = ReadYesNo(kImportSection, kPasteCompositesKey, false);
+  ImportOptions.TranslateMac = ReadYesNo(kImportSection, kTranslateMacKey, true);
+  ImportOptions.Optimize = ReadYesNo(kImportSection, kOptimizeKey, true);
+  ImportOptions.Autohint = ReadYesNo(kImportSection, kAutohintKey, true);
 }
 
 void ReadStartupSettings() {

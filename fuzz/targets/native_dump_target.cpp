@@ -1,12 +1,17 @@
-// The native file reader behind vez-dump, and the listing itself, on a file
-// of arbitrary bytes. The first byte chooses the listing's options (bit 0:
+// The native file reader behind vez-dump, the listing itself, and the
+// glyph reading behind vez-dump --svg and vez-proof, on a file of arbitrary
+// bytes. The first byte chooses the listing's options (bit 0:
 // hexadecimal payloads; bit 1: only the glyph whose code the next two bytes
 // give); the rest is the file.
+#include <algorithm>
 #include <sstream>
 
 #include "fuzz/targets/fuzz_bytes.h"
 #include "fuzz/targets/fuzz_targets.h"
+#include "nativefile/glyph_outline.h"
+#include "nativefile/glyph_svg.h"
 #include "nativefile/native_dump.h"
+#include "nativefile/native_font.h"
 #include "nativefile/native_reader.h"
 #include "tests/support/temp_file.h"
 
@@ -47,6 +52,24 @@ void WalkRecords(const std::string& path, std::size_t fileSize) {
   }
 }
 
+// Every glyph entry resolved as a host draws it, and as SVG: the work stays
+// bounded whatever the references say.
+void DrawGlyphs(const std::string& path) {
+  NativeFont font;
+  std::string error;
+  if (!ReadNativeFont(path, font, error)) {
+    FuzzCheck(!error.empty(), "a refused file says why");
+    return;
+  }
+  std::size_t mostNodes = 0;
+  for (const NativeGlyph& g : font.glyphs) mostNodes = std::max(mostNodes, g.nodes.size());
+  for (const NativeGlyph& g : font.glyphs) {
+    GlyphOutline outline = ResolveGlyphOutline(font, g);
+    FuzzCheck(outline.contours.size() <= (kMaxComponentParts + 1) * mostNodes, "the outline stays bounded");
+    FuzzCheck(GlyphSvg(font, g).find("</svg>") != std::string::npos, "the SVG document is whole");
+  }
+}
+
 }  // namespace
 
 void FuzzNativeDump(FuzzInput data) {
@@ -64,6 +87,7 @@ void FuzzNativeDump(FuzzInput data) {
   FuzzCheck(listed == error.empty(), "a listing fails exactly when it gives an error line");
   FuzzCheck(error.find('\n') == std::string::npos, "the error is one line");
   WalkRecords(file.path(), body.size());
+  DrawGlyphs(file.path());
 }
 
 }  // namespace vez::fuzz

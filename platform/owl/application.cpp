@@ -1,5 +1,7 @@
 #include "platform/owl/application.h"
 
+#include <cstdio>
+
 #include "platform/owl/windows_object.h"
 #include "platform/user/dialog_box.h"
 
@@ -68,6 +70,8 @@ bool TApplication::ProcessAppMsg(MSG& msg) {
   }
   return dialog != 0 && IsDialogWindow(dialog) && IsDialogMessage(dialog, &msg);
 }
+
+void TApplication::Error(int code) { std::fprintf(stderr, "%s: window error %d\n", Name.c_str(), code); }
 
 bool TApplication::CanClose() { return MainWindow == nullptr || MainWindow->CanClose(); }
 

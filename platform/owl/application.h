@@ -45,6 +45,9 @@ class TApplication {
   // handling); true when it was.
   virtual bool ProcessAppMsg(MSG& msg);
   virtual bool CanClose();
+  // Reports a failure of a window or dialog object (a negative status);
+  // here on standard error.
+  virtual void Error(int code);
 
   // Replaces the main window object.
   void SetMainWindow(std::unique_ptr<TWindowsObject> window);

@@ -36,9 +36,10 @@ std::vector<BYTE> TDialog::TemplateBytes() {
 
 HWND TDialog::ParentWindow() const { return Parent != nullptr ? Parent->HWindow : 0; }
 
-int TDialog::Execute() {
+int TDialog::Execute() { return ExecuteTemplate(TemplateBytes()); }
+
+int TDialog::ExecuteTemplate(std::span<const BYTE> bytes) {
   IsModal = true;
-  const std::vector<BYTE> bytes = TemplateBytes();
   int result = -1;
   if (!bytes.empty()) {
     TDialog* outer = g_creating_dialog;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class TDialog : public TWindowsObject {
   // Runs the dialog until it ends; its result (-1, and Status -1, when it
   // could not run).
   virtual int Execute();
+  // Runs the dialog modally from a template the caller found; the same
+  // result as Execute.
+  int ExecuteTemplate(std::span<const BYTE> dialog_template);
   bool Create() override;
 
   virtual void Ok(TMessage& msg);

@@ -25,7 +25,9 @@ TEST(VezRender, DrawsEachDialogIntoAPicture) {
     int min_width;
   } cases[] = {{"STATUSC", 200},        {"D_MSG", 150},      {"d_simple", 150},
                {"YES_NO", 150},         {"YES_NO --unfold", 150},
-               {"IMPORT_SUBSET", 150},  {"D_MSG --text 'Can not Read File'", 150}};
+               {"IMPORT_SUBSET", 150},  {"D_MSG --text 'Can not Read File'", 150},
+               {"TT_IMPORT_OPTIONS", 250}, {"QUICK_HELP", 150},
+               {"QUICK_HELP --number 29707 --text PANOSE", 150}};
   for (const Case& k : cases) {
     const std::string out = ::testing::TempDir() + "vez_render_test.png";
     std::remove(out.c_str());
@@ -36,6 +38,11 @@ TEST(VezRender, DrawsEachDialogIntoAPicture) {
     EXPECT_GT(picture.height(), 40) << k.args;
     std::remove(out.c_str());
   }
+}
+
+TEST(VezRender, AQuickHelpNumberWithoutTextDrawsNothing) {
+  EXPECT_EQ(RunRender("QUICK_HELP --number 12 -o " + ::testing::TempDir() + "vez_render_none.png"), 1);
+  EXPECT_EQ(RunRender("QUICK_HELP --number x"), 2);
 }
 
 TEST(VezRender, FoldedAndUnfoldedQuestionsDifferInHeight) {

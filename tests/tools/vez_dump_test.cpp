@@ -1,4 +1,4 @@
-// vez-dump as a program: exit status, where its output goes, --help.
+// vez-dump and vez-proof as programs: exit status, where their output goes, --help.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/png_file.h"
 #include "tests/nativefile/native_test_files.h"
 #include "tests/nativefile/sample_native_file.h"
 
@@ -27,8 +28,8 @@ class VezDumpProgramTest : public ::testing::Test {
     return q + "'";
   }
 
-  RunResult run(const std::vector<std::string>& args) {
-    std::string command = quoted(std::string(VEZ_BIN_DIR) + "/vez-dump");
+  RunResult run(const std::vector<std::string>& args, const char* program = "vez-dump") {
+    std::string command = quoted(std::string(VEZ_BIN_DIR) + "/" + program);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " >" + quoted(dir_.path("stdout")) + " 2>" + quoted(dir_.path("stderr"));
     RunResult r;
@@ -88,6 +89,17 @@ TEST_F(VezDumpProgramTest, BadFilesExitWithOneErrorLine) {
   }
 }
 
+TEST_F(VezDumpProgramTest, OneGlyphAsSvg) {
+  RunResult r = run({"--svg", "192", sample_});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("<?xml", 0), 0u);
+  EXPECT_NE(r.out.find("d=\"M10 -5 L110 -5 L10 95 Z\""), std::string::npos) << r.out;
+
+  r = run({"--svg", "66", sample_});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vez-dump: " + sample_ + ": no glyph entry with code 66\n");
+}
+
 TEST_F(VezDumpProgramTest, HelpAndUsageErrors) {
   RunResult help = run({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -96,13 +108,53 @@ TEST_F(VezDumpProgramTest, HelpAndUsageErrors) {
 
   const std::vector<std::string> wrong[] = {
       {}, {"--glyph"}, {"--glyph", "70000", sample_}, {"--glyph", "-1", sample_},
-      {"--frobnicate", sample_}, {sample_, sample_},
+      {"--frobnicate", sample_}, {sample_, sample_}, {"--svg", sample_}, {"--svg", "65", "--hex", sample_},
   };
   for (const auto& args : wrong) {
     RunResult r = run(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("usage: vez-dump"), std::string::npos);
+  }
+}
+
+using VezProofProgramTest = VezDumpProgramTest;
+
+TEST_F(VezProofProgramTest, DrawsASheetAndOneGlyph) {
+  const std::string sheet = dir_.path("sheet.png");
+  RunResult r = run({sample_, "--columns", "2", "-o", sheet}, "vez-proof");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("sample.zod: Sample Sans, 3 glyph entries\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("wrote " + sheet + "\n"), std::string::npos) << r.out;
+  Raster picture;
+  ASSERT_TRUE(LoadPng(sheet, &picture));
+  EXPECT_EQ(picture.width(), 2 * 16 + 2 * 92 + 1);  // margins and two cells of the smallest width
+
+  r = run({sample_, "--glyph", "192"}, "vez-proof");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(LoadPng(dir_.path("sample-192.png"), &picture)) << r.out;
+
+  r = run({sample_, "--glyph", "66", "-o", dir_.path("none.png")}, "vez-proof");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vez-proof: " + sample_ + ": no glyph entry with code 66\n");
+
+  r = run({sample_, "--against", sample_, "-o", dir_.path("none.png")}, "vez-proof");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not a font FreeType can read"), std::string::npos) << r.err;
+}
+
+TEST_F(VezProofProgramTest, HelpAndUsageErrors) {
+  RunResult help = run({"--help"}, "vez-proof");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: vez-proof FILE", 0), 0u);
+  const std::vector<std::string> wrong[] = {
+      {}, {"--glyph"}, {"--size", "4", sample_}, {"--columns", "0", sample_}, {"--frobnicate", sample_},
+      {sample_, sample_},
+  };
+  for (const auto& args : wrong) {
+    RunResult r = run(args, "vez-proof");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: vez-proof"), std::string::npos);
   }
 }
 

@@ -6,14 +6,19 @@
 
 #include "shell/subset_dialog.h"
 #include "convert/subset_table.h"
+#include "hostlib/library_module.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/code_page.h"
 #include "platform/kernel/module.h"
+#include "platform/user/user.h"
 #include "resources/import_subset_dialog.h"
+#include "shell/import_options_dialog.h"
+#include "shell/settings.h"
 #include "shell/status_window.h"
 #include "truetype/status_link.h"
 #include "tools/vez-render/render_args.h"
 #include "ui/message_dialogs.h"
+#include "ui/quick_help.h"
 #include "ui/toolkit_setup.h"
 
 namespace vez::render {
@@ -67,9 +72,26 @@ Shown ShowSubsetDialog() {
   return s;
 }
 
+// The popup opens where the cursor is: the middle of the screen.
+Shown ShowQuickHelpPopup(const RenderArgs& a) {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+  const std::string title = a.text ? Utf8ToWin1251(*a.text) : std::string();
+  Shown s;
+  TQuickHelp* popup = ShowQuickHelp(0, a.number.value_or(kDefaultHelpNumber), HostLibraryModule(),
+                                    title.empty() ? nullptr : title.c_str());
+  if (popup != nullptr) s.window = popup->HWindow;
+  return s;
+}
+
 Shown ShowDialog(const RenderArgs& a) {
   Shown s;
   if (a.dialog == kStatusTemplate) return ShowStatusWindow(a);
+  if (a.dialog == kQuickHelpName) return ShowQuickHelpPopup(a);
+  if (a.dialog == kImportOptionsTemplate) {
+    s.dialog = std::make_unique<TImportOptionsDialog>(nullptr);
+    if (s.dialog->Create()) s.window = s.dialog->HWindow;
+    return s;
+  }
   if (a.dialog == kImportSubsetDialog) return ShowSubsetDialog();
   if (a.dialog == "D_MSG" || a.dialog == "D_SIMPLE") {
     const std::string text = Win(a.text, a.dialog == "D_MSG" ? kSampleError : kSampleLine);
@@ -99,8 +121,10 @@ int Run(const RenderArgs& a) {
   std::unique_ptr<Backend> backend = StartBackend(BackendChoice::Headless, /*unattended=*/false);
   InitDialogToolkit();
   RegisterDialogScript(kProgramModule, ImportSubsetDialogScript());
+  LoadOptions();
   Shown shown = ShowDialog(a);
   const int result = Save(a, shown.window, *backend);
+  CloseQuickHelp();
   CloseStatusWindowNow();
   return result;
 }
@@ -135,7 +159,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.list) {
-    std::puts("STATUSC\nD_MSG\nD_SIMPLE\nYES_NO\nIMPORT_SUBSET");
+    std::puts("STATUSC\nD_MSG\nD_SIMPLE\nYES_NO\nIMPORT_SUBSET\nTT_IMPORT_OPTIONS\nQUICK_HELP");
     return 0;
   }
   return Run(args);

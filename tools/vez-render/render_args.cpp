@@ -1,6 +1,7 @@
 #include "tools/vez-render/render_args.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace vez::render {
 
@@ -18,6 +19,9 @@ const char kRenderHelp[] =
     "  D_SIMPLE       a message of one line\n"
     "  YES_NO         a question with its more-button (see --unfold)\n"
     "  IMPORT_SUBSET  the choice of Unicode blocks, with a few sample blocks\n"
+    "  TT_IMPORT_OPTIONS  the import options, as the settings file gives them\n"
+    "  QUICK_HELP     a quick-help popup: the host library's text --number N\n"
+    "                 (30040 by default), with --text as its title\n"
     "  any other name of the program's dialog resources, as it is\n"
     "\n"
     "options:\n"
@@ -26,6 +30,8 @@ const char kRenderHelp[] =
     "  --more TEXT    the question's explanation (default: string 4419)\n"
     "  --phase TEXT   the status window's phase line\n"
     "  --unfold       show the question unfolded, as after its more-button\n"
+    "  --number N     the quick-help text number (29602, 29613, 29700-29709,\n"
+    "                 29850, 29851, 29891, 30029-30032, 30040)\n"
     "  --list         list the dialogs and exit\n"
     "  -h, --help     show this text\n"
     "\n"
@@ -51,6 +57,15 @@ bool ParseRenderArgs(const std::vector<std::string>& args, RenderArgs* out, std:
       r.list = true;
     } else if (a == "--unfold") {
       r.unfold = true;
+    } else if (a == "--number") {
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n > 0xFFFF) {
+        *error = "--number needs a text number from 0 to 65535";
+        return false;
+      }
+      r.number = static_cast<unsigned>(n);
     } else if (a == "-o") {
       if (!value(&r.output)) return false;
     } else if (a == "--text" || a == "--more" || a == "--phase") {

@@ -8,6 +8,8 @@
 namespace vez::render {
 
 extern const char kRenderHelp[];
+inline constexpr const char* kQuickHelpName = "QUICK_HELP";
+constexpr unsigned kDefaultHelpNumber = 30040;
 
 struct RenderArgs {
   std::string dialog;            // template name, upper case
@@ -15,6 +17,7 @@ struct RenderArgs {
   std::optional<std::string> text;  // UTF-8
   std::optional<std::string> more;  // UTF-8
   std::optional<std::string> phase; // UTF-8
+  std::optional<unsigned> number;   // QUICK_HELP: the text number
   bool unfold = false;
   bool help = false;
   bool list = false;
