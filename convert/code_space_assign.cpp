@@ -5,8 +5,18 @@
 // Decisions beyond the classic rules, each for the user's sake:
 // - A reservation that no glyph took (its glyph was left out) is freed
 //   after the assignment; 255 would otherwise read as glyph 255's code.
-// - U+F000, and a private-use value on a glyph without a name, give no
-//   code and record nothing (code 0 stays untouched).
+//   Only the codes the reservation marked are freed: glyph 255 may hold a
+//   code of its own (from a Macintosh glyph array).
+// - U+F000, and a private-use value (U+F001 to U+F8FF) on a glyph without
+//   a name, give no code and record nothing (code 0 stays untouched). From
+//   U+F900 on the values are characters again (compatibility ideographs,
+//   presentation forms, half- and full-width forms): a glyph without a name
+//   takes an automatic code for them, as a named one does.
+// - When the code space is full, a glyph that already has codes keeps them
+//   and gets no more; only a glyph without any code is left out.
+// - In a symbol font the automatic codes are handed out after every glyph's
+//   own symbol codes are placed, so no later symbol code can take the code
+//   an earlier glyph was given.
 // - A symbol font's glyph without a usable symbol code, and every glyph of
 //   a font without a known subtable, is recorded in the automatic code it
 //   draws (with no Unicode value, or the symbol value it has), so its
@@ -35,6 +45,7 @@ constexpr std::uint16_t kCodeFl = 27;
 constexpr std::uint16_t kUnicodeFi = 0xF001;
 constexpr std::uint16_t kUnicodeFl = 0xF002;
 constexpr std::uint16_t kPrivateUseStart = 0xF000;
+constexpr std::uint16_t kPrivateUseEnd = 0xF8FF;
 constexpr std::uint16_t kSpaceValues[] = {0x0020, 0xF020, 0x00A0};
 constexpr std::size_t kHMetricSize = 4;
 
@@ -97,12 +108,9 @@ void TTrueTypeFile::ReserveCodes() {
       if (v == 0) break;
       const bool selected = !SubsetTable || BlockSelected(v, kUnknownBlock);
       anySelected = anySelected || selected;
-      if (selected) {
-        const std::uint16_t x = standard.StandardCode(v);
-        if (x != 0 && x <= kMaxCode) GlyphByCode[x] = kReservedSlot;
-      }
-      if (NameIs(name, "fi")) GlyphByCode[kCodeFi] = kReservedSlot;
-      if (NameIs(name, "fl")) GlyphByCode[kCodeFl] = kReservedSlot;
+      if (selected) Reserve(standard.StandardCode(v));
+      if (NameIs(name, "fi")) Reserve(kCodeFi);
+      if (NameIs(name, "fl")) Reserve(kCodeFl);
     }
     // A glyph shared by a chosen and a left-out block stays: it is left out
     // only when none of its values is in a chosen block.
@@ -113,8 +121,17 @@ void TTrueTypeFile::ReserveCodes() {
   }
 }
 
+void TTrueTypeFile::Reserve(std::uint16_t x) {
+  if (x == 0 || x > kMaxCode) return;
+  // A code glyph 255 holds already stays its own, not a reservation.
+  if (GlyphByCode[x] != kReservedSlot) reserved_[x] = true;
+  GlyphByCode[x] = kReservedSlot;
+}
+
 void TTrueTypeFile::AssignCodes() {
   AutoCodeCursor = kAutoCodeStart;
+  const bool symbol = !HasUnicodeCmap && HasSymbolCmap;
+  std::vector<TBlockNode*> waitingForAutomatic;
   for (TBlockNode* node = GlyphStore.head; node != nullptr; node = node->next) {
     if (node->key == 0) continue;
     // Empty glyphs survive only as spaces.
@@ -124,8 +141,13 @@ void TTrueTypeFile::AssignCodes() {
       node->flags |= nfExcluded;
       continue;
     }
+    if (symbol) {
+      if (AssignSymbolCodes(node)) waitingForAutomatic.push_back(node);
+      continue;
+    }
     AssignAllCodes(node);
   }
+  for (TBlockNode* node : waitingForAutomatic) AssignAutomaticSymbolCode(node);
   if (HasUnicodeCmap) FreeUnusedReservations();
 }
 
@@ -134,6 +156,7 @@ void TTrueTypeFile::AssignAllCodes(TBlockNode* node) {
   GlyphCodes standard(*this, node);
   // Entries are read once, in order, however long the list is.
   CodeListCursor cursor(codes ? std::string_view(*codes) : std::string_view());
+  bool hasCode = false;
   for (int k = 1;; ++k) {
     std::optional<std::uint16_t> v;
     if (codes) v = cursor.AtEnd() ? std::uint16_t{0} : cursor.Next();
@@ -143,10 +166,40 @@ void TTrueTypeFile::AssignAllCodes(TBlockNode* node) {
     const std::uint16_t x = AssignCodeValue(node, k, v, standard);
     if (x == 0) return;
     if (x > kMaxCode) {
-      node->flags |= nfExcluded;
+      // No room: the codes the glyph has stay, it only gets no more.
+      if (!hasCode) node->flags |= nfExcluded;
       return;
     }
+    hasCode = true;
   }
+}
+
+bool TTrueTypeFile::AssignSymbolCodes(TBlockNode* node) {
+  const auto g = static_cast<std::uint16_t>(node->key);
+  const std::optional<std::string>& codes = CodesOf(node);
+  CodeListCursor cursor(codes ? std::string_view(*codes) : std::string_view());
+  for (int k = 1;; ++k) {
+    std::optional<std::uint16_t> v;
+    if (codes) v = cursor.AtEnd() ? std::uint16_t{0} : cursor.Next();
+    if (const std::optional<std::uint16_t> x = SymbolCodeOf(v)) {
+      SetSlot(*x, *v, g);
+      continue;
+    }
+    // The first position without a usable symbol code draws an automatic
+    // code, later; any other ends the glyph's codes.
+    return k == 1;
+  }
+}
+
+void TTrueTypeFile::AssignAutomaticSymbolCode(TBlockNode* node) {
+  const auto g = static_cast<std::uint16_t>(node->key);
+  const std::optional<std::uint16_t> v = CodeListEntry(node, 1);
+  const std::uint16_t x = NextAutoCode();
+  if (x > kMaxCode) {
+    if (CodeOfGlyph(g) == 0) node->flags |= nfExcluded;
+    return;
+  }
+  SetSlot(x, v && *v != 0 ? *v : kNoUnicode, g);
 }
 
 std::uint16_t TTrueTypeFile::AssignCode(TBlockNode* node, int k) {
@@ -190,12 +243,12 @@ std::uint16_t TTrueTypeFile::AssignUnicodeCode(TBlockNode* node, int k, std::opt
     return x;
   }
   const std::optional<std::string>& name = NameOf(node);
-  if (*v == kPrivateUseStart || !name) return 0;
-  if (*name == "fi") {
+  if (*v == kPrivateUseStart || (!name && *v <= kPrivateUseEnd)) return 0;
+  if (NameIs(name, "fi")) {
     SetSlot(kCodeFi, kUnicodeFi, g);
     return kCodeFi;
   }
-  if (*name == "fl") {
+  if (NameIs(name, "fl")) {
     SetSlot(kCodeFl, kUnicodeFl, g);
     return kCodeFl;
   }
@@ -204,14 +257,18 @@ std::uint16_t TTrueTypeFile::AssignUnicodeCode(TBlockNode* node, int k, std::opt
   return x;
 }
 
+std::optional<std::uint16_t> TTrueTypeFile::SymbolCodeOf(std::optional<std::uint16_t> v) {
+  if (!v || *v == 0) return std::nullopt;
+  // U+F041 gives code 0x41.
+  const auto x = static_cast<std::uint16_t>(*v < kPrivateUseStart ? *v : *v - kPrivateUseStart);
+  if (x > 0 && x < kMaxCode) return x;
+  return std::nullopt;
+}
+
 std::uint16_t TTrueTypeFile::AssignSymbolCode(std::uint16_t g, int k, std::optional<std::uint16_t> v) {
-  if (v && *v != 0) {
-    // U+F041 gives code 0x41.
-    const auto x = static_cast<std::uint16_t>(*v < kPrivateUseStart ? *v : *v - kPrivateUseStart);
-    if (x > 0 && x < kMaxCode) {
-      SetSlot(x, *v, g);
-      return x;
-    }
+  if (const std::optional<std::uint16_t> x = SymbolCodeOf(v)) {
+    SetSlot(*x, *v, g);
+    return *x;
   }
   if (k != 1) return 0;
   const std::uint16_t x = NextAutoCode();
@@ -249,8 +306,9 @@ std::optional<std::uint16_t> TTrueTypeFile::AdvanceWidth(std::uint16_t g) {
 
 void TTrueTypeFile::FreeUnusedReservations() {
   for (std::uint16_t x = 0; x <= kMaxCode; ++x) {
-    if (GlyphByCode[x] == kReservedSlot && UnicodeByCode[x] == 0) GlyphByCode[x] = 0;
+    if (reserved_[x] && GlyphByCode[x] == kReservedSlot && UnicodeByCode[x] == 0) GlyphByCode[x] = 0;
   }
+  reserved_ = {};
 }
 
 }  // namespace vez

@@ -108,18 +108,18 @@ bool TTrueTypeFile::BuildLocations() {
 }
 
 bool TTrueTypeFile::ConvertFont() {
-  // 1. The graph of this pass; no kerning pairs or Macintosh array yet.
+  // The graph of this pass; no kerning pairs or Macintosh array yet.
   GraphScope graph(ComponentGraph);
   MacGlyphArray.reset();
   KernPairs.clear();
   KernPairCount = 0;
 
-  // 2 to 4. Tables, then the family name on the status window.
+  // Tables, then the family name on the status window.
   if (!LoadRequiredTables()) return false;
   LoadOptionalTables();
   if (!ShowFamilyName()) return false;
 
-  // 5. The scale. A unitsPerEm of 0 has no scale at all.
+  // The scale. A unitsPerEm of 0 has no scale at all.
   const std::uint16_t unitsPerEm = TableRecord<THeadRecord>(FindTable(kTagHead))->unitsPerEm;
   if (unitsPerEm == 0) {
     SetError(kErrBadHeader, "Invalid Font Header: unitsPerEm is 0");
@@ -127,33 +127,33 @@ bool TTrueTypeFile::ConvertFont() {
   }
   UnitDivisor = UnitDivisorFor(unitsPerEm);
 
-  // 6. Character map.
+  // Character map.
   SetStatusText(StatusField::Line2, kStatusReadingCharMap);
   ReadCharMap();
   if (MustStop()) return false;
 
-  // 7. Glyph names.
+  // Glyph names.
   if (TablePresent(kTagPost) != 0) {
     SetStatusText(StatusField::Line2, kStatusReadingNames);
     if (!ReadGlyphNames()) return false;
   }
 
-  // 8 and 9. Kerning pairs.
+  // Kerning pairs.
   if (TablePresent(kTagKern) != 0) LoadKernPairs();
   if (MustStop()) return false;
 
-  // 10. More glyphs than codes: the user picks the blocks to keep.
+  // More glyphs than codes: the user picks the blocks to keep.
   const std::uint16_t fontGlyphs = TableRecord<TMaxpRecord>(FindTable(kTagMaxp))->numGlyphs;
   if (fontGlyphs > kMaxGlyphsWithoutSubset && HasUnicodeCmap) {
     SelectSubset();
     if (MustStop()) return false;
   }
 
-  // 11 and 12. Without glyph data there is nothing to convert (and nothing
+  // Without glyph data there is nothing to convert (and nothing
   // to say about it).
   if (!BuildLocations()) return false;
 
-  // 13 and 14. Pass 1: every glyph in index order.
+  // Pass 1: every glyph in index order.
   SetStatusText(StatusField::Line2, kStatusConvertingOutlines);
   ForgetCodeNotes();
   DeferralScope deferral(defer_outlines_);
@@ -162,14 +162,14 @@ bool TTrueTypeFile::ConvertFont() {
     if (MustStop()) return false;
   }
 
-  // 15. Host codes.
+  // Host codes.
   SetStatusText(StatusField::Line2, kStatusAssigningCodes);
   if (HasUnicodeCmap) ReserveCodes();
   AssignCodes();
   if (MustStop()) return false;
   NoteGlyphsWithCodes();
 
-  // 16 and 17. Pass 2: composites after the glyphs they use.
+  // Pass 2: composites after the glyphs they use.
   ComponentGraph.Sort();
   SetStatusText(StatusField::Line2, kStatusConvertingComposites);
   CompositesDone = 0;
@@ -182,7 +182,7 @@ bool TTrueTypeFile::ConvertFont() {
   // payload the store refused stops the import here, before the writer.
   BuildReachableOutlines();
   if (MustStop()) return false;
-  // 18. The graph goes with the scope.
+  // The graph goes with the scope.
   return true;
 }
 

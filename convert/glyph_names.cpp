@@ -69,7 +69,7 @@ std::optional<std::string_view> LengthPrefixedText(std::string_view bytes, std::
 bool TTrueTypeFile::ReadGlyphNames() {
   const int post = TablePresent(kTagPost);
   if (post == 0) return true;
-  ConvertTable(post, kPostHeaderCodes, kFileToHost);
+  SwapRecordToHost(TableData(post), kPostHeaderCodes);
   SetFlags(post, static_cast<std::uint16_t>(Flags(post) | tfSwapped));
 
   const std::uint32_t formatType = TableRecord<TPostHeader>(post)->formatType;

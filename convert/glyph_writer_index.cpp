@@ -5,17 +5,31 @@
 namespace vez {
 
 TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
-  // Every code, code 0 included: a glyph recorded at code 0 has that as its
-  // first code, and code 0 means "no code", so it is never written.
+  // Only the glyphs the writer writes have codes here: a kerning pair or a
+  // component reference must never name a code without a glyph entry (a
+  // glyph left out, a reservation, a glyph index without a node).
+  std::vector<bool> written;
+  for (const TBlockNode* node = font.GlyphStore.head; node != nullptr; node = node->next) {
+    if (node->key == 0 || (node->flags & nfExcluded) != 0) continue;
+    const std::size_t g = static_cast<std::uint16_t>(node->key);
+    if (written.size() <= g) written.resize(g + 1, false);
+    written[g] = true;
+  }
+  // Every code of those glyphs, code 0 included: a glyph recorded at code 0
+  // has that as its first code, and code 0 means "no code", so it is never
+  // written.
   entries_.reserve(kCodeCount);
-  for (std::uint16_t x = 0; x < kCodeCount; ++x) entries_.push_back({font.GlyphByCode[x], x, font.UnicodeByCode[x]});
+  for (std::uint16_t x = 0; x < kCodeCount; ++x) {
+    const std::uint16_t g = font.GlyphByCode[x];
+    if (g < written.size() && written[g]) entries_.push_back({g, x, font.UnicodeByCode[x]});
+  }
   // Codes are pushed in ascending order, so a stable sort by glyph keeps
   // each glyph's codes ascending.
   std::stable_sort(entries_.begin(), entries_.end(),
                    [](const Entry& a, const Entry& b) { return a.glyph < b.glyph; });
   // Where each glyph's entries begin (the first entry of that glyph or a
   // later one), so that a look-up needs no search.
-  first_by_glyph_.assign(std::size_t{entries_.back().glyph} + 1, 0);
+  first_by_glyph_.assign(entries_.empty() ? 0 : std::size_t{entries_.back().glyph} + 1, 0);
   std::size_t at = 0;
   for (std::size_t g = 0; g < first_by_glyph_.size(); ++g) {
     while (at < entries_.size() && entries_[at].glyph < g) ++at;

@@ -3,7 +3,9 @@
 // glyphs is written in linear time:
 // - TGlyphCodeIndex answers NthCodeOfGlyph and CodeOfGlyph (the k-th and the
 //   lowest code whose GlyphByCode entry is the glyph, code 0 meaning none)
-//   from the code space as it stands, without scanning the 640 codes;
+//   from the code space as it stands, without scanning the 640 codes, for
+//   the glyphs the writer writes (a node, not left out); any other glyph has
+//   no code here, so nothing refers to a code without a glyph entry;
 // - TFirstNameIndex answers FindNameBefore (does a node before this one in
 //   store order carry the name?) without scanning the store from its head
 //   for every question.

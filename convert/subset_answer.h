@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "convert/subset_selection.h"
@@ -25,5 +26,21 @@ using SubsetChooser = std::function<void(TSubsetTable&)>;
 void SetSubsetChooser(SubsetChooser chooser);
 // Asks the chooser; the choice is left in the table's flags.
 void ChooseSubset(TSubsetTable& table);
+
+// One line for a person who did not see the question: the blocks kept, the
+// largest ones left out with their counts, and how to choose others:
+// "Select Subset to Import: kept ASCII,Latin1 (95), Greek (80); left out CJK
+// Unified Ideographs (6355), Hiragana (90) and 3 more blocks (120 values);
+// choose others with vez-convert --select-block=NAME"
+std::string SubsetChoiceLine(const TSubsetTable& table, const BlockTextLoader& load = LibraryBlockText);
+
+// True when no entry of the table is selected.
+bool SubsetNothingSelected(const TSubsetTable& table);
+
+// Why a preselection selected nothing in this font: the names that match
+// none of its listed blocks, those whose block holds too many values, and
+// the font's blocks with their counts.
+std::string SubsetPreselectionProblem(const TSubsetTable& table, const std::vector<std::string>& names,
+                                      const BlockTextLoader& load = LibraryBlockText);
 
 }  // namespace vez

@@ -23,13 +23,6 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The name of a library block text "XXXX-YYYY Name"; the whole text otherwise.
-std::string_view BlockName(std::string_view label) {
-  constexpr std::size_t kNameStart = 10;
-  if (label.size() > kNameStart && label[4] == '-' && label[9] == ' ') return label.substr(kNameStart);
-  return label;
-}
-
 }  // namespace
 
 TSubsetSelection::Outcome TSubsetSelection::Select(int e) {
@@ -53,6 +46,12 @@ bool TSubsetSelection::Deselect(int e) {
   return true;
 }
 
+std::string_view SubsetBlockName(std::string_view label) {
+  constexpr std::size_t kNameStart = 10;
+  if (label.size() > kNameStart && label[4] == '-' && label[9] == ' ') return label.substr(kNameStart);
+  return label;
+}
+
 void SetSubsetPreselection(std::vector<std::string> names) { PreselectionStore() = std::move(names); }
 
 void ClearSubsetPreselection() { PreselectionStore().reset(); }
@@ -64,7 +63,7 @@ const std::vector<std::string>* SubsetPreselection() {
 
 bool SubsetLabelMatches(const std::string& label, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    if (SameText(label, name) || SameText(BlockName(label), name)) return true;
+    if (SameText(label, name) || SameText(SubsetBlockName(label), name)) return true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/subset_table.h"
@@ -43,5 +44,9 @@ const std::vector<std::string>* SubsetPreselection();
 
 // True when a list text answers to one of the names above.
 bool SubsetLabelMatches(const std::string& label, const std::vector<std::string>& names);
+
+// The name of a list text: for a library block "XXXX-YYYY Name" the name
+// after its range, otherwise the whole text.
+std::string_view SubsetBlockName(std::string_view label);
 
 }  // namespace vez

@@ -64,7 +64,8 @@ class TTrueTypeFile : public TGlyphLayer {
   // the glyf table in memory, or read from the file).
   bool RunGlyphOperation(std::int16_t g, int n);
 
-  // Kerning pairs (conversion step 8): the last qualifying subtable's pairs.
+  // Kerning pairs, read after the glyph names: the last qualifying
+  // subtable's pairs.
   void LoadKernPairs();
 
   // --- Character mapping ---------------------------------------------------
@@ -94,7 +95,7 @@ class TTrueTypeFile : public TGlyphLayer {
   // Entry 0 to 50 of SubsetTable whose range holds v, or -1.
   int BlockOfValue(std::uint16_t v) const;
 
-  // --- Conversion state, in the design's order -------------------------------
+  // --- Conversion state ------------------------------------------------------
   std::uint16_t AutoCodeCursor = kAutoCodeStart;
   // Offset in the cmap table of the 256-byte glyph array of the last
   // Macintosh encoding record (subtable start + 6); absent when none.
@@ -163,8 +164,19 @@ class TTrueTypeFile : public TGlyphLayer {
   std::uint16_t AssignMacCode(std::uint16_t g, GlyphCodes& standard);
   // The glyph's advance width from hmtx; absent without metrics.
   std::optional<std::uint16_t> AdvanceWidth(std::uint16_t g);
-  // Codes still reserved after the assignment belong to no glyph.
+  // Symbol fonts: every glyph's own symbol codes, in store order; true when
+  // the glyph's first position asks for an automatic code, which
+  // AssignAutomaticSymbolCode gives once every symbol code is placed.
+  bool AssignSymbolCodes(TBlockNode* node);
+  void AssignAutomaticSymbolCode(TBlockNode* node);
+  // The code a symbol font's value gives (U+F041: 0x41), when it is 1 to 638.
+  static std::optional<std::uint16_t> SymbolCodeOf(std::optional<std::uint16_t> v);
+  // Marks code x reserved (GlyphByCode 255) for a mapped glyph.
+  void Reserve(std::uint16_t x);
+  // Codes still reserved after the assignment belong to no glyph: the ones
+  // Reserve marked and no glyph took are freed.
   void FreeUnusedReservations();
+  std::array<bool, kCodeCount> reserved_{};
   std::uint32_t mapped_codes_ = 0;  // codes the format 4 subtables added
 
   // Glyph names (glyph_names.cpp).

@@ -59,7 +59,7 @@ void TContourWalker::BuildSequence(const TGlyphParseState& glyph, std::uint32_t 
 
 void TContourWalker::EmitCurves(TGlyphStore& store, float unitDivisor) {
   cubics_.clear();
-  ConvertRunCubics(run_.data(), static_cast<int>(run_.size()) - 1, cubics_);
+  ConvertRunCubics(run_.data(), static_cast<int>(run_.size()) - 1, cubics_, tolerance_);
   for (const TCubic& c : cubics_) {
     PutNode(store, ScaleReal(c.P1.x, unitDivisor), ScaleReal(c.P1.y, unitDivisor), ntCurveCtl1);
     PutNode(store, ScaleReal(c.P2.x, unitDivisor), ScaleReal(c.P2.y, unitDivisor), ntCurveCtl2);
@@ -105,6 +105,7 @@ void TContourWalker::WalkSequence(TGlyphStore& store, float unitDivisor) {
 void TContourWalker::Convert(TGlyphStore& store, const TGlyphParseState& glyph, float unitDivisor) {
   store.ResetBuffer();
   if (glyph.PointBuf.empty()) return;
+  tolerance_ = RunTolerance(unitDivisor);
   FindContours(glyph);
   for (const auto& [first, last] : contours_) {
     BuildSequence(glyph, first, last);

@@ -43,6 +43,7 @@ class TContourWalker {
   bool startIsMidpoint_ = false;
   std::vector<TPointF> run_;         // the points of the current run
   std::vector<TCubic> cubics_;
+  float tolerance_ = 0.0f;           // of the runs, in font units (RunTolerance)
 };
 
 }  // namespace vez

@@ -46,6 +46,11 @@ int TGlyphLayer::GlyfTable() const {
   return glyf_table_;
 }
 
+std::uint32_t TGlyphLayer::GlyfLength() const {
+  const TTableEntry* glyf = Entry(GlyfTable());
+  return glyf != nullptr ? glyf->length : 0;
+}
+
 std::span<const std::uint8_t> TGlyphLayer::GlyphBytes(std::int16_t g, const std::uint8_t* data) const {
   auto index = static_cast<std::uint16_t>(g);
   if (data == nullptr || index >= GlyphLocations.size()) return {};
@@ -77,6 +82,7 @@ bool TGlyphLayer::ParseGlyph(std::int16_t g, const std::uint8_t* data) {
     return false;
   }
   TGlyphHeader header = ReadGlyphHeader(glyph);
+  Parse.PointBudget = FontPointBudget(GlyfLength());
   Parse.ReadPos = kGlyphHeaderSize;
   Parse.ContourCount = header.numberOfContours;
 
@@ -95,6 +101,12 @@ bool TGlyphLayer::ParseGlyph(std::int16_t g, const std::uint8_t* data) {
   if (Parse.ContourCount > 0) {
     ComponentGraph.AddGlyph(g);
     return ParseSimpleGlyph(glyph);
+  }
+  if (Parse.ContourCount == 0) {
+    // A simple glyph without contours: an empty glyph, whatever follows
+    // its header.
+    ComponentGraph.AddGlyph(g);
+    return true;
   }
   return RegisterComposite(g, glyph);
 }

@@ -4,8 +4,9 @@
 // state of one glyph and the composites' dependency graph.
 //
 // Glyph operation 1, ParseGlyph, runs for every glyph index in ascending
-// order (pass 1): a simple glyph becomes outline nodes in its store node; a
-// composite is registered in the graph with a one-byte placeholder payload.
+// order (pass 1): a simple glyph becomes outline nodes in its store node (a
+// glyph of no contours has none: it is empty); a composite is registered in
+// the graph with a one-byte placeholder payload.
 // Glyph operation 2, ConvertComposite, runs in the graph's order (pass 2):
 // a composite is decomposed into outline nodes or stored as a list of
 // component references.
@@ -101,6 +102,8 @@ class TGlyphLayer : public TTrueTypeReader {
   std::span<const std::uint8_t> GlyphBytes(std::int16_t g, const std::uint8_t* data) const;
   // The directory index of the glyf table (FindTable), 0 when none.
   int GlyfTable() const;
+  // The glyf table's length in the directory; 0 without one.
+  std::uint32_t GlyfLength() const;
   // The glyph header in host order (the glyph's bytes are left as they are).
   static TGlyphHeader ReadGlyphHeader(std::span<const std::uint8_t> glyph);
 

@@ -171,6 +171,7 @@ void TGlyphLayer::BuildOwnPayload(TBlockNode* node) {
   if (header.numberOfContours > 0) {
     // Read and checked once already: it reads the same again.
     pending_parse_.Forget();
+    pending_parse_.PointBudget = FontPointBudget(GlyfLength());
     pending_parse_.ContourCount = header.numberOfContours;
     pending_parse_.ReadPos = kGlyphHeaderSize;
     std::int16_t error = 0;

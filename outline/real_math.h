@@ -50,10 +50,12 @@ inline std::int16_t ScaleCoord(std::int32_t v, float divisor) {
   return RoundToInt16(static_cast<double>(v) / static_cast<double>(divisor));
 }
 
-// A real coordinate (a curve point) to host units: the quotient is stored as
-// a single-precision real first, then rounded.
+// A real coordinate (a curve point) to host units by the same rule as an
+// integer one: the quotient rounded as it is, never stored as a single
+// first. So a point reached both as an on-curve point and as a curve's end
+// (the closing curve of a contour onto its move) lands on the same unit.
 inline std::int16_t ScaleReal(float v, float divisor) {
-  return RoundToInt16(ToSingle(static_cast<double>(v) / static_cast<double>(divisor)));
+  return RoundToInt16(static_cast<double>(v) / static_cast<double>(divisor));
 }
 
 }  // namespace vez

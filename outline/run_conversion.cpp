@@ -48,7 +48,7 @@ void LeastSquaresControls(TCubic& c, const TPointF* pts, int m) {
 
 // The kept cubic of the run and its RunError; the deviation is left to the
 // caller, who may need less than its value.
-TRunFit FitRunCubic(const TPointF* pts, int n) {
+TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
   TRunFit fit;
   TCubic& c = fit.cubic;
   c.P0 = pts[0];
@@ -67,7 +67,7 @@ TRunFit FitRunCubic(const TPointF* pts, int n) {
     LeastSquaresControls(c, pts, m);
   }
   fit.error = RunError(c, pts, m);
-  if (fit.error > kRunTolerance) {
+  if (fit.error > tolerance) {
     TCubic refit = c;
     if (RefitRun(refit, pts, m)) {
       float refitError = RunError(refit, pts, m);
@@ -82,13 +82,18 @@ TRunFit FitRunCubic(const TPointF* pts, int n) {
 
 }  // namespace
 
-TRunFit FitRun(const TPointF* pts, int n) {
-  TRunFit fit = FitRunCubic(pts, n);
-  if (n != 2 && fit.error <= kRunTolerance) fit.deviation = RunDeviation(fit.cubic, pts, n - 1);
+float RunTolerance(float unitDivisor) {
+  if (unitDivisor > 0.0f && unitDivisor < 1.0f) return ToSingle(static_cast<double>(kRunTolerance) * unitDivisor);
+  return kRunTolerance;
+}
+
+TRunFit FitRun(const TPointF* pts, int n, float tolerance) {
+  TRunFit fit = FitRunCubic(pts, n, tolerance);
+  if (n != 2 && fit.error <= tolerance) fit.deviation = RunDeviation(fit.cubic, pts, n - 1);
   return fit;
 }
 
-TCubic ConvertRun(const TPointF* pts, int n) { return FitRunCubic(pts, n).cubic; }
+TCubic ConvertRun(const TPointF* pts, int n, float tolerance) { return FitRunCubic(pts, n, tolerance).cubic; }
 
 void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
   int m = n - 1;
@@ -101,11 +106,11 @@ void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
   }
 }
 
-void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics) {
+void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics, float tolerance) {
   // Follows () of FitRun, without measuring more than that answer needs.
-  const TRunFit fit = FitRunCubic(pts, n);
+  const TRunFit fit = FitRunCubic(pts, n, tolerance);
   const bool follows =
-      n == 2 || (fit.error <= kRunTolerance && RunDeviationWithin(fit.cubic, pts, n - 1, kRunTolerance));
+      n == 2 || (fit.error <= tolerance && RunDeviationWithin(fit.cubic, pts, n - 1, tolerance));
   if (!follows) {
     ExactRunPieces(pts, n, cubics);
   } else {

@@ -116,6 +116,22 @@ class NearestOnCubic {
   std::array<double, kCoarseSteps + 1> x_, y_;
 };
 
+// The sampling rule of the check that a run's cubic follows its arcs, the
+// one place it is stated. The run pts[0 .. m + 1] has m >= 2 off-curve
+// points Q1 .. Qm (a run of one off-curve point is raised to a cubic
+// exactly and never checked). Arc k (k = 1 .. m) is the quadratic from Sk
+// through the control Qk to Ek, where S1 = pts[0], Sk = E(k-1),
+// Ek = (Qk + Q(k+1)) / 2 for k < m and Em = pts[m + 1], all in double
+// precision. Its samples are its points at t = 1/4, 1/2, 3/4 and 1, so a
+// run has 4m samples and the run's start, the cubic's own end, is none. A
+// sample's distance is the distance to the nearest point of the cubic: the
+// least over the cubic's points at u = i / 32 (i = 0 .. 32), then up to four
+// Newton steps on the squared distance from the nearest of those points, u
+// kept within the two cells beside it; the least distance met is the
+// distance. The run keeps its single cubic only when the cubic's RunError
+// and every sample's distance are at most kRunTolerance; otherwise it is
+// written as its exact pieces (run_conversion.h).
+//
 // Calls visit (x, y, t) with the sample points of the run's arcs, in order,
 // until visit returns false; t is the sample's share of the run, about the
 // parameter of the cubic's point near it.

@@ -1,6 +1,6 @@
 // How far the quadratic arcs of a run really lie from a cubic: points of
 // every arc (its quarter points and its end) against the nearest point of
-// the cubic. RunError estimates the fit interval by interval against arcs
+// the cubic (the exact rule: run_deviation.cpp). RunError estimates the fit interval by interval against arcs
 // that end on the cubic itself, so it can pass a cubic that cuts inside a
 // long run; this measure cannot.
 #pragma once

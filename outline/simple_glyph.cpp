@@ -76,7 +76,7 @@ bool ReadHead(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
   if (!in.Word(instructionLength)) return false;
   in.Skip(instructionLength);
   st.PointCount = std::uint32_t{st.LastPoint} + 1;
-  if (st.PointCount > kMaxPoints || st.PointCount > kMaxFontPoints - std::min(st.FontPoints, kMaxFontPoints)) {
+  if (st.PointCount > kMaxPoints || st.PointCount > st.PointBudget - std::min(st.FontPoints, st.PointBudget)) {
     error = kErrGlyphTooBig;
     return false;
   }

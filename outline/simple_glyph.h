@@ -3,7 +3,7 @@
 //
 // Every read is checked against the end of the glyph's data first. Limits:
 // at most kMaxContours contours and kMaxPoints points (error 105), and at
-// most kMaxFontPoints points in all the glyphs read with one parse state
+// most PointBudget points in all the glyphs read with one parse state
 // (error 105); a flag repeat run may end one past the last point, no
 // further (error 106); any read past the data fails without a code (the
 // caller reports 101).
@@ -26,12 +26,20 @@ constexpr std::uint8_t kFlagYSame = 0x20;  // with YShort: positive
 constexpr std::int16_t kMaxContours = 1000;
 constexpr std::uint32_t kMaxPoints = 5000;
 constexpr std::size_t kGlyphHeaderSize = 10;
-// The points of one font's simple glyphs together: as many as 16 MB of
-// glyph data holds at two bytes a point (a flag and a coordinate byte, the
-// least a real outline takes). Repeat runs and coordinates that stay put
-// let a few bytes claim thousands of points, each of which costs its
-// conversion; past this many a font is refused instead of taking minutes.
-constexpr std::uint32_t kMaxFontPoints = 8u << 20;
+// The points of one font's simple glyphs together. A real outline point
+// costs at least a flag byte unless its flag repeats, and a coordinate byte
+// unless it stays put: the fonts we know hold at most a third of a point
+// per byte of glyf data. Repeat runs and coordinates that stay put let a
+// few bytes claim thousands of points, each of which costs its conversion,
+// so a font may have kPointsPerGlyfByte points per byte of its glyf table
+// (and kFontPointFloor in any case); past that it is refused instead of
+// taking minutes.
+constexpr std::uint32_t kFontPointFloor = 1u << 20;
+constexpr std::uint32_t kPointsPerGlyfByte = 2;
+constexpr std::uint32_t FontPointBudget(std::uint64_t glyfLength) {
+  const std::uint64_t budget = kFontPointFloor + kPointsPerGlyfByte * glyfLength;
+  return budget > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(budget);
+}
 
 struct TPoint16 {
   std::int16_t x = 0;
@@ -48,6 +56,7 @@ struct TGlyphParseState {
   std::vector<std::uint8_t> FlagBuf;  // PointCount + 1 entries
   std::vector<TPoint16> PointBuf;     // PointCount + 1 entries: deltas, then positions
   std::uint32_t FontPoints = 0;       // points of every glyph read so far (Forget keeps it)
+  std::uint32_t PointBudget = kFontPointFloor;  // the most FontPoints may reach
 
   // Forgets the buffers of an earlier glyph (keeping their memory).
   void Forget();

@@ -28,16 +28,12 @@ void RegisterTemplate() {
   (void)registered;
 }
 
-// Nobody reads the screen: what was chosen goes to standard error, as the
-// texts of the message dialogs do.
+// Nobody reads the screen: what was chosen, what was left out and how to
+// choose otherwise go to standard error, as the texts of the message
+// dialogs do.
 void ReportChoice(const TSubsetTable& table, const BlockTextLoader& load = LibraryBlockText) {
   if (!IsUnattended()) return;
-  std::string chosen;
-  for (int entry = 0; entry < kSubsetEntries; ++entry) {
-    if (table[entry].selected == 0) continue;
-    chosen += (chosen.empty() ? "" : "; ") + SubsetBlockLabel(entry, load).value_or("");
-  }
-  std::fprintf(stderr, "Select Subset to Import: %s\n", chosen.empty() ? "nothing" : chosen.c_str());
+  std::fprintf(stderr, "%s\n", SubsetChoiceLine(table, load).c_str());
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ constexpr std::size_t FixedRecordSize(FieldCodes codes) {
 }
 
 // Every list describes exactly the structure it converts, with the code
-// count the records were designed with.
+// count of the records' fields.
 static_assert(FixedRecordSize(kOffsetTableCodes) == sizeof(TOffsetTable));
 static_assert(FixedRecordSize(kTableEntryCodes) == sizeof(TTableEntry));
 static_assert(FixedRecordSize(kHeadCodes) == sizeof(THeadRecord) && std::size(kHeadCodes) == 19);
@@ -79,6 +79,43 @@ static_assert(FixedRecordSize(kGlyphHeaderCodes) == sizeof(TGlyphHeader));
 // SWAPSTRUC over exactly these bytes: nothing outside them is touched.
 inline bool SwapRecord(std::span<std::uint8_t> bytes, FieldCodes codes, int direction) {
   return SWAPSTRUC(bytes.data(), bytes.size(), codes.data(), static_cast<int>(codes.size()) - 1, direction);
+}
+
+// Where the number field that a record's bytes end inside begins, when the
+// end of `length` bytes cuts one in two; `length` otherwise. Only the fixed
+// fields before any repeat marker are looked at.
+constexpr std::size_t CutNumberFieldStart(FieldCodes codes, std::size_t length) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < codes.size() && at < length;) {
+    const WORD code = codes[i];
+    const WORD arg1 = i + 1 < codes.size() ? codes[i + 1] : 0;
+    const WORD arg2 = i + 2 < codes.size() ? codes[i + 2] : 0;
+    if (code == fcRepeat || code == fcRecord) return length;
+    if (code == fcBytes) {
+      at += arg1;
+      i += 2;
+      continue;
+    }
+    const WORD field = code == fcArray ? arg2 : code;
+    const std::size_t count = code == fcArray ? arg1 : 1;
+    const std::size_t size = FieldSize(field);
+    if (size == 0) return length;
+    for (std::size_t n = 0; n < count && at < length; ++n, at += size) {
+      if (field != fcPanose && length - at < size) return at;
+    }
+    i += code == fcArray ? 3 : 1;
+  }
+  return length;
+}
+
+// A fixed record converted to host order for good. A table shorter than
+// its record reads its missing fields as 0 (the bytes behind a loaded table
+// are zero); a number field that the table's end cuts in two reads as 0 as
+// well, rather than as half a big-endian number.
+inline void SwapRecordToHost(std::span<std::uint8_t> bytes, FieldCodes codes) {
+  SwapRecord(bytes, codes, kFileToHost);
+  const std::size_t cut = CutNumberFieldStart(codes, bytes.size());
+  for (std::size_t i = cut; i < bytes.size(); ++i) bytes[i] = 0;
 }
 
 }  // namespace vez

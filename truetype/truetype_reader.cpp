@@ -156,7 +156,7 @@ int TTrueTypeReader::LoadTableSwapped(std::string_view tag, FieldCodes codes) {
   if (Flags(index) & tfLoaded) return index;
   if (!ReadTable(index)) return 0;
   TableFlags[index - 1] |= tfLoaded;
-  ConvertTable(index, codes, kFileToHost);
+  SwapRecordToHost(TableData(index), codes);
   TableFlags[index - 1] |= tfSwapped;
   return index;
 }

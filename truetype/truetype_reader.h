@@ -52,12 +52,12 @@ class TTrueTypeReader : public TFileObject {
   // Done calls its own Done from its destructor, which ends in this one.
   ~TTrueTypeReader() override;
 
-  // The constructor of the design: opens the file at path and reads the
+  // The constructor: opens the file at path and reads the
   // directory. The caller tests ErrorCode: 0 means the directory is in
   // memory and maxp, head and hhea exist.
   void Open(HWND owner, std::string_view path);
 
-  // The destructor of the design: frees every loaded table, the directory
+  // The destructor: frees every loaded table, the directory
   // and the glyph locations, closes the file and the progress window.
   // Running it again does nothing.
   virtual void Done();

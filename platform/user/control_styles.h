@@ -1,5 +1,5 @@
 // Styles, messages and notifications of the standard controls and of
-// dialogs, with the numbers the program's design was written against.
+// dialogs, with the numbers the program was written against.
 #pragma once
 
 #include "platform/gdi/geometry.h"

@@ -1,6 +1,6 @@
 // Window message numbers and the values that travel with them.
 //
-// The numbers are the ones the program's design was written against; both
+// The numbers are the ones the program was written against; both
 // sides of the host link use them as plain integers. Files that add
 // controls or dialogs may define further messages of their own in their own
 // headers (control messages from WM_USER on).

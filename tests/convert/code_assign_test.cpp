@@ -2,6 +2,7 @@
 // real conversion pass on a small fixture font.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,15 @@ TEST_F(CodeAssign, UnicodeCases) {
       {"fi from the private zone", {{.unicodes = {0xFB01}, .name = "fi"}}, {"26:F001"}},
       {"fi at F001", {{.unicodes = {0xF001}, .name = "fi"}}, {"26:F001"}},
       {"fl", {{.unicodes = {0xFB02}, .name = "fl"}}, {"27:F002"}},
-      {"a private value without a name gives no code", {{.unicodes = {0xFB02}}}, {"-"}},
+      {"a private value without a name gives no code", {{.unicodes = {0xF123}}}, {"-"}},
+      {"the last private value without a name gives no code", {{.unicodes = {0xF8FF}}}, {"-"}},
+      {"from U+F900 on a value without a name goes automatic, private use does not",
+       {{.unicodes = {0xFB01}}, {.unicodes = {0xFF21}}, {.unicodes = {0xF123}}, {.unicodes = {0xF900}}},
+       {"257:FB01", "258:FF21", "-", "256:F900"}},  // in store order: F123, F900, FB01, FF21
+      {"the same values with names",
+       {{.unicodes = {0xFB01}, .name = "fi"}, {.unicodes = {0xFF21}, .name = "Afull"},
+        {.unicodes = {0xF123}, .name = "logo"}},
+       {"26:F001", "257:FF21", "256:F123"}},
       {"a private value with another name goes automatic",
        {{.unicodes = {0xE000, 0xF041}, .name = "logo"}},
        {"256:E000 257:F041"}},
@@ -93,16 +102,20 @@ TEST_F(CodeAssign, ReservationOfAnExcludedGlyphIsFreed) {
 }
 
 // The reservation keeps the automatic codes below 256 off the code a later
-// glyph takes by its value; when nothing is left the glyph is left out.
+// glyph takes by its value. When nothing is left, a glyph that has codes
+// keeps them, and one without any code is left out.
 TEST_F(CodeAssign, OverflowFillsFreeLowCodesThenExcludes) {
   std::vector<std::uint16_t> many = {0x0021};
   for (std::uint16_t v = 0x0400; v < 0x0700; ++v) many.push_back(v);  // 768 values
-  ConvertedFont font = Convert(CharMapFont({{.unicodes = many}, {.unicodes = {0x2122}}}).Build());
+  // Store order: glyph 1 (U+0021), glyph 3 (U+0800), glyph 2 (U+2122).
+  ConvertedFont font =
+      Convert(CharMapFont({{.unicodes = many}, {.unicodes = {0x2122}}, {.unicodes = {0x0800}}}).Build());
   ASSERT_TRUE(font.converted);
 
   EXPECT_EQ(font.CodesOf(2), "153:2122");
+  EXPECT_EQ(font.CodesOf(3), "- x");
   const std::string first = font.CodesOf(1);
-  EXPECT_EQ(first.substr(first.size() - 2), " x");
+  EXPECT_NE(first.substr(first.size() - 2), " x");
   // Its own value's code, 384 automatic codes from 256, then every free
   // code below 256; the last one is 255, and the next is not 256 again.
   EXPECT_EQ(font->UnicodeByCode[33], 0x0021);
@@ -113,6 +126,19 @@ TEST_F(CodeAssign, OverflowFillsFreeLowCodesThenExcludes) {
   EXPECT_EQ(font->UnicodeByCode[1], 0x0400 + 384);
   EXPECT_EQ(font->UnicodeByCode[255], 0x0400 + 384 + 252);
   for (std::uint16_t x = 1; x <= kMaxCode; ++x) EXPECT_NE(font->GlyphByCode[x], 0) << x;
+}
+
+// Glyph 255 holds a code of the Macintosh glyph array (TranslateMac off);
+// freeing the reservations nobody took must not free that one.
+TEST_F(CodeAssign, MacintoshCodeOfGlyph255IsNoReservation) {
+  std::vector<FixtureGlyph> glyphs(300);
+  std::map<std::uint16_t, std::uint16_t> unicode;
+  for (std::uint16_t g = 1; g <= glyphs.size(); ++g) unicode[static_cast<std::uint16_t>(0x4E00 + g)] = g;
+  FontBuilder builder = CharMapFont(glyphs);
+  builder.Replace("cmap", CmapTable({{1, 0, CmapFormat0({{200, 255}})}, {3, 1, CmapFormat4(unicode)}}));
+  ConvertedFont font = Convert(builder.Build());
+  ASSERT_TRUE(font.converted);
+  EXPECT_EQ(font.CodesOf(255), "200:0000 510:4EFF");
 }
 
 TEST_F(CodeAssign, CodeOfGlyphIsTheLowestCode) {

@@ -203,10 +203,14 @@ TEST_F(GlyphWriterEntries, CompositeByReferenceNamesItsComponentsByCode) {
   Convert(UnmappedGlyphs(6));
   SetCode(65, 0x41, 1);
   SetCode(66, 0x42, 5);
-  // Glyph 5 refers to glyph 1 and glyph 3; glyph 3 has no code.
-  const std::vector<std::uint8_t> refs = References({{.dx = 10, .dy = -5, .glyph = 1}, {.dx = 3, .glyph = 3}});
+  SetCode(67, 0x43, 4);
+  Node(4).flags |= nfExcluded;
+  // Glyph 5 refers to glyphs 1, 3 and 4; glyph 3 has no code, glyph 4 holds
+  // one but is left out, so it has no entry to refer to.
+  const std::vector<std::uint8_t> refs =
+      References({{.dx = 10, .dy = -5, .glyph = 1}, {.dx = 3, .glyph = 3}, {.glyph = 4}});
   SetPayload(5, refs);
-  Node(5).flags = nfComposite | (2 << kRefCountShift);
+  Node(5).flags = nfComposite | (3 << kRefCountShift);
   ASSERT_TRUE(Write());
   const std::vector<WrittenGlyph> glyphs = Glyphs();
   const WrittenGlyph* composite = EntryAt(glyphs, 66);

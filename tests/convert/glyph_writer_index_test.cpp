@@ -1,4 +1,4 @@
-// The writer's look-ups answer exactly what the design's scans answer:
+// The writer's look-ups answer exactly what plain scans answer:
 // codes by glyph as a scan of the 640 codes, names as a scan of the store
 // from its head.
 #include <random>
@@ -10,7 +10,10 @@ namespace vez::test {
 namespace {
 
 // The scan: the k-th code from 0 up whose glyph is g; code 0 ends the list.
-TCodeSlot ScanNthCode(const TTrueTypeFile& font, std::uint16_t g, int k) {
+// Only a glyph the writer writes (a node that is not left out) has codes.
+TCodeSlot ScanNthCode(TTrueTypeFile& font, std::uint16_t g, int k) {
+  const TBlockNode* node = font.GlyphStore.Find(static_cast<std::int16_t>(g));
+  if (g == 0 || node == nullptr || (node->flags & nfExcluded) != 0) return {};
   int seen = 0;
   for (std::uint16_t x = 0; x < kCodeCount; ++x) {
     if (font.GlyphByCode[x] != g) continue;
@@ -23,16 +26,20 @@ TEST(GlyphCodeIndex, AgreesWithTheScanOfTheCodeSpace) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 20; ++round) {
     TTrueTypeFile font;
+    // Glyphs 1, 2, 5, 255 and 40000 are written; 11 is left out and 256
+    // has no node.
+    for (std::uint16_t g : {1, 2, 5, 11, 255, 40000}) font.GlyphStore.Append(static_cast<std::int16_t>(g));
+    font.GlyphStore.Find(11)->flags |= nfExcluded;
     // Few glyphs, so that many share codes; glyph 0 and the reserved 255
     // among them; sometimes code 0 taken.
-    std::uniform_int_distribution<int> glyph(0, 12);
+    std::uniform_int_distribution<int> glyph(0, 13);
     for (std::uint16_t x = 0; x < kCodeCount; ++x) {
       const int g = glyph(random);
-      font.GlyphByCode[x] = static_cast<std::uint16_t>(g == 12 ? 255 : (x % 3 == 0 ? 0 : g));
+      font.GlyphByCode[x] = static_cast<std::uint16_t>(g == 12 ? 255 : g == 13 ? 40000 : (x % 3 == 0 ? 0 : g));
       font.UnicodeByCode[x] = static_cast<std::uint16_t>(random());
     }
     TGlyphCodeIndex index(font);
-    for (std::uint16_t g : {0, 1, 2, 5, 11, 255, 256, 65535}) {
+    for (std::uint16_t g : {0, 1, 2, 5, 11, 255, 256, 40000, 65535}) {
       for (int k = 0; k < 80; ++k) {
         const TCodeSlot want = ScanNthCode(font, g, k);
         const TCodeSlot got = index.Nth(g, k);

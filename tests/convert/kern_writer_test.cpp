@@ -56,10 +56,13 @@ TEST_F(KernWriter, PairsWithoutCodeOrNodeAreLeftOut) {
       {36, 200, -100},  // glyph 200 has no node: not even its position is shown
       {40, 55, -20},    // glyph 40 has no code: left out, its position shown
       {55, 36, 10},
+      {20, 55, -30},    // glyph 20 holds a code but is left out: no entry to refer to
   });
+  SetCode(90, 0x5A, 20);
+  Node(20).flags |= nfExcluded;
   ASSERT_TRUE(Write());
   EXPECT_EQ(KernRecords(Records()), (std::vector<WrittenKernPair>{{65, 86, 75}, {86, 65, -5}}));
-  EXPECT_EQ(status.texts[StatusField::CountKern], (std::vector<std::string>{"1", "3", "4"}));
+  EXPECT_EQ(status.texts[StatusField::CountKern], (std::vector<std::string>{"1", "3", "4", "5"}));
   EXPECT_EQ(counts.kernPairsWritten, 2u);
 }
 

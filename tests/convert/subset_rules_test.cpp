@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/char_map_code_list.h"
+#include "convert/subset_answer.h"
 #include "convert/subset_selection.h"
 #include "convert/subset_table.h"
 
@@ -166,6 +167,33 @@ TEST(SubsetSelection, PreselectionNamesMatchTextOrBlockName) {
   EXPECT_TRUE(SubsetLabelMatches("ascii,latin1", names));
   EXPECT_FALSE(SubsetLabelMatches("0370-03FF Greek", names));
   EXPECT_TRUE(SubsetLabelMatches("0370-03FF Greek", {"0370-03ff greek"}));
+}
+
+// The line for a person who did not see the question: kept blocks in list
+// order, left-out ones largest first (five at most, the rest summed up).
+TEST(SubsetSelection, ChoiceLineNamesKeptAndLargestLeftOutBlocks) {
+  const BlockTextLoader texts = Texts({
+      {21100, "0100-017F Latin Extended-A"}, {21101, "0370-03FF Greek"},  {21102, "0400-04FF Cyrillic"},
+      {21103, "0590-05FF Hebrew"},           {21104, "0600-06FF Arabic"}, {21105, "3040-309F Hiragana"},
+      {21106, "30A0-30FF Katakana"},
+  });
+  TSubsetTable table{};
+  BuildSubsetTable(table, texts);
+  const std::pair<int, std::uint16_t> counts[] = {{0, 95}, {1, 100}, {2, 70}, {3, 200}, {4, 30},
+                                                 {5, 250}, {6, 80}, {7, 90}, {kUnmappedBlock, 20}};
+  for (const auto& [entry, count] : counts) table[entry].count = count;
+  table[0].selected = table[2].selected = 1;
+  EXPECT_EQ(SubsetChoiceLine(table, texts),
+            "Select Subset to Import: kept ASCII,Latin1 (95), Greek (70); left out Arabic (250), Cyrillic (200), "
+            "Latin Extended-A (100), Katakana (90), Hiragana (80) and 2 more blocks (50 values); choose others "
+            "with vez-convert --select-block=NAME");
+
+  for (TSubsetBlock& block : table) block.selected = block.count != 0 ? 1 : 0;
+  EXPECT_EQ(SubsetChoiceLine(table, texts).find("left out"), std::string::npos);
+  for (TSubsetBlock& block : table) block.selected = 0;
+  EXPECT_TRUE(SubsetNothingSelected(table));
+  EXPECT_EQ(SubsetChoiceLine(table, texts).rfind("Select Subset to Import: kept nothing; left out Arabic (250)", 0),
+            0u);
 }
 
 }  // namespace

@@ -140,6 +140,14 @@ FontConversion ConvertFontForTest(const std::string& font, const ScratchDir& dir
     EXPECT_TRUE(WIFEXITED(status)) << command;
     std::string text = Text(ReadWholeFile(err));
     const std::string prefix = "vez-convert: " + font + ": ";
+    // The line that says which blocks a subset kept is no message of the
+    // filter's: it is kept apart.
+    const std::string subset = prefix + "Select Subset to Import: ";
+    if (text.rfind(subset, 0) == 0) {
+      const std::size_t end = text.find('\n');
+      run.subsetLine = text.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());
+      text = end == std::string::npos ? std::string() : text.substr(end + 1);
+    }
     if (text.rfind(prefix, 0) == 0) text = text.substr(prefix.size());
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;

@@ -49,6 +49,7 @@ struct FontConversion {
   std::string defaultMessage;  // with the default options: the error, or empty
   bool defaultWritten = false; // the default run left a file
   std::string message;         // of the run that counts (with --large-tables=yes after a refusal)
+  std::string subsetLine;      // the blocks a subset kept and left out, when the font needed one
   std::string output;          // its file, empty when none
   std::vector<ConvertedGlyph> glyphs;       // of output
   std::vector<ConvertedKernPair> kernPairs;

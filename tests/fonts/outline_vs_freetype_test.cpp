@@ -25,22 +25,32 @@
 
 #include "outline/component_ref.h"
 #include "outline/node_encoding.h"
+#include "outline/run_conversion.h"
 #include "tests/fonts/convert_fonts_support.h"
 #include "tests/support/glyph_passes.h"
 
 namespace vez::test {
 namespace {
 
+// The last holds a font of 256 units per em, whose tables are too long to
+// load without the LargeTables setting.
 const char* const kFontFolders[] = {
     "/usr/share/fonts/truetype/dejavu",
     "/usr/share/fonts/truetype/liberation2",
     "/usr/share/fonts/truetype/freefont",
+    "/usr/share/fonts/truetype/droid",
 };
 
-// What the fit may stray, in font units, and what rounding a coordinate to
-// whole host units may add (per coordinate).
-constexpr double kFitTolerance = 3.0;
+// What rounding a coordinate to whole host units may add (per coordinate).
+// What the fit may stray is the conversion's own tolerance (RunTolerance).
 constexpr double kHalfUnit = 0.5;
+
+constexpr bool kSanitizedBuild =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
 
 std::vector<std::string> InstalledFonts() {
   std::vector<std::string> fonts = FontFilesIn(kFontFolders);
@@ -445,6 +455,10 @@ std::set<std::uint16_t> UnmappedGlyphs(FT_Face face) {
 }
 
 void CheckFont(const std::string& path, bool paste, FT_Face face) {
+  struct LargeTables {
+    LargeTables() { SetLargeTables(true); }
+    ~LargeTables() { SetLargeTables(false); }
+  } largeTables;
   GlyphPassFile font;
   font.Uncoded = UnmappedGlyphs(face);
   ASSERT_TRUE(font.OpenForGlyphs(path));
@@ -453,9 +467,13 @@ void CheckFont(const std::string& path, bool paste, FT_Face face) {
   ASSERT_TRUE(font.RunPass1()) << "pass 1 stopped with code " << vez::ErrorCode;
   ASSERT_TRUE(font.RunPass2()) << "pass 2 stopped with code " << vez::ErrorCode;
   const double divisor = font.UnitDivisor;
+  const double fitTolerance = RunTolerance(font.UnitDivisor);
   std::vector<double> deviations;
   int faults = 0;
-  for (unsigned g = 0; g < font.NumGlyphs; ++g) {
+  // Under the sanitizers a font of tens of thousands of glyphs would take
+  // minutes: every 16th glyph of it is checked there.
+  const unsigned step = kSanitizedBuild && font.NumGlyphs > 20000 ? 16 : 1;
+  for (unsigned g = 0; g < font.NumGlyphs; g += step) {
     Allowance allow = AllowanceOf(face, g, divisor);
     // Simple glyphs do not depend on the mode; the second run checks composites.
     if (!paste && !allow.composite) continue;
@@ -466,7 +484,7 @@ void CheckFont(const std::string& path, bool paste, FT_Face face) {
     }
     Outline ours = OurOutline(font.GlyphStore, static_cast<std::int16_t>(g), font.Uncoded);
     double pointTolerance = (allow.rounding + allow.freeType) * std::sqrt(2.0) + 1e-6;
-    double curveBound = kFitTolerance / divisor * allow.scale + pointTolerance;
+    double curveBound = fitTolerance / divisor * allow.scale + pointTolerance;
     GlyphCheck check = Compare(ours, ft, pointTolerance, curveBound);
     deviations.push_back(check.deviation);
     if (!check.fault.empty() && ++faults <= 10) {

@@ -136,7 +136,9 @@ std::vector<HostileCase> CompositeDamage() {
   cases.push_back(Fails("more components promised than there are",
                         WithGlyph(4, GlyphHeader(-1).U16(kArgsAreWords | kMoreComponents).U16(1).S16(0).S16(0).Take()),
                         kBadComposite));
-  cases.push_back(Fails("no contours and no components", WithGlyph(4, GlyphHeader(0).Take()), kBadComposite));
+  // No contours: an empty glyph, whatever follows its header.
+  cases.push_back(
+      Converts("no contours", WithGlyph(4, GlyphHeader(0).U16(kMoreComponents).Take()), WithGlyph(4, Bytes{})));
   return cases;
 }
 

@@ -97,10 +97,14 @@ std::vector<HostileCase> CostlyFonts() {
 
 std::vector<HostileCase> PointBudgetFonts() {
   // On the curve, so that each point costs little: the budget, not the
-  // time, is what these show. The good font's own glyphs add a few points.
-  constexpr std::size_t kWithin = 1600, kBeyond = 1700;  // glyphs of 5000 points: 8 and 8.5 million
-  return {Converts("8 million points", ManyPointGlyphs(true, false, kSixteenMegabytes, 8 + kWithin)),
-          Fails("8.5 million points", ManyPointGlyphs(true, false, kSixteenMegabytes, 8 + kBeyond), kTooBig)};
+  // time, is what these show. A font whose points each take a byte, as real
+  // outlines do, converts with more points than any fixed budget of 8 Mi
+  // allowed; points that take no bytes at all stop once they pass the
+  // budget their few bytes of glyf data buy.
+  constexpr std::size_t kNineMillion = 2250;  // glyphs of 4000 points of a byte each
+  constexpr std::size_t kNoBytes = 1700;      // glyphs of 54 bytes and 5000 points: 8.5 million
+  return {Converts("9 million points of a byte each", ManyPointGlyphs(true, true, kSixteenMegabytes, 8 + kNineMillion)),
+          Fails("points that take no bytes", ManyPointGlyphs(true, false, kSixteenMegabytes, 8 + kNoBytes), kTooBig)};
 }
 
 }  // namespace vez::test

@@ -72,7 +72,12 @@ TEST(HostileLimits, EveryInputConvertsOrFailsInTimeAndMemory) {
       EXPECT_EQ(r.err.rfind(line, 0), 0u) << r.err;
       EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     } else {
-      EXPECT_EQ(r.err, "");
+      // Nothing, or the line that says which blocks a subset kept.
+      const std::string subset = kConvertPrefix + run.font + ": Select Subset to Import: ";
+      if (!r.err.empty()) {
+        EXPECT_EQ(r.err.rfind(subset, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "outline/real_math.h"
 #include "tests/outline/outline_text.h"
 
 namespace vez {
@@ -102,6 +103,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0, 0}, {0, 100, off}, {50, 150, off}, {100, 100, off}, {100, 0}}},
                  "M0,0 C0,67 8,108 25,125 C42,142 58,142 75,125 C92,108 100,67 100,0"}),
     [](const auto& info) { return info.param.name; });
+
+// Every point, on-curve or a curve's end, is scaled by one rule: a contour
+// that ends off-curve closes exactly onto its move, and a curve's end lands
+// where a line to the same point would, for every 16-bit value.
+TEST(ContourWalkScaleTest, CurveEndsLandWhereTheirPointsDo) {
+  for (const float divisor : {static_cast<float>(1200 / 1000.0), 2.0f}) {
+    int misses = 0;
+    int firstMiss = 0;
+    for (int v = -32768; v <= 32767; ++v) {
+      const auto c = static_cast<std::int16_t>(v);
+      // (v, v) on, (0, 0) off, (v, 0) on, (0, v) off: a curve onto (v, 0),
+      // then the closing curve onto (v, v).
+      TGlyphStore store;
+      TContourWalker walker;
+      walker.Convert(store, Glyph({{{c, c}, {0, 0, off}, {c, 0}, {0, c, off}}}), divisor);
+      const std::vector<std::uint8_t> bytes = AssembledBytes(store);
+      ASSERT_EQ(bytes.size(), 7 * kNodeSize);
+      const std::int16_t scaled = ScaleCoord(v, divisor);
+      const TOutlineNode move = ReadNode(bytes.data());
+      const TOutlineNode curveEnd = ReadNode(bytes.data() + 3 * kNodeSize);
+      const TOutlineNode closingEnd = ReadNode(bytes.data() + 6 * kNodeSize);
+      if (move.x != scaled || curveEnd.x != scaled || closingEnd.x != move.x || closingEnd.y != move.y) {
+        if (misses++ == 0) firstMiss = v;
+      }
+    }
+    EXPECT_EQ(misses, 0) << "divisor " << divisor << ", first at " << firstMiss;
+  }
+}
 
 TEST(ContourWalkOrderTest, OutOfOrderEndPointsRunToTheLastPoint) {
   // End points 5 then 3: the first contour's end lies beyond the last point,

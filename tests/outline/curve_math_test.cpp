@@ -87,7 +87,7 @@ struct RunErrorCase {
   float expected;
 };
 
-TEST(RunErrorTest, PartExamples) {
+TEST(RunErrorTest, ChordAndArchRuns) {
   const RunErrorCase cases[] = {
       {"two off-curve points on the chord", Points({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.05f},
       {"a tall arch", Points({{0, 0}, {0, 300}, {300, 300}, {300, 0}}), 14.06f},

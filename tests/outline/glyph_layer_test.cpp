@@ -123,6 +123,23 @@ TEST_F(GlyphLayerTest, CoordinatesAreScaledToHostUnits) {
   EXPECT_EQ(Text(0), "M2,2 L-2,4 L500,0");  // 1001 / 2 = 500.5 -> 500
 }
 
+// A run whose single cubic strays about 1.6 font units from its arcs: within
+// 3 font units, but beyond 3 host units where a font unit is four host
+// units (256 per em), so there it is written as one exact cubic per
+// off-curve point.
+TEST_F(GlyphLayerTest, RunToleranceIsThreeHostUnitsInCoarseFonts) {
+  const Contour run = {{0, 0}, {0, 50, off}, {25, 75, off}, {50, 50, off}, {50, 0}};
+  const std::pair<std::uint16_t, int> cases[] = {{256, 3}, {500, 3}, {1000, 1}, {1200, 1}, {2048, 1}};
+  for (const auto& [unitsPerEm, curves] : cases) {
+    Open({test::SimpleGlyph({run})}, unitsPerEm);
+    ASSERT_TRUE(Convert());
+    int ends = 0;
+    for (std::size_t i = 0; i < Node(0)->size / kNodeSize; ++i)
+      ends += ReadNode(Node(0)->data.get() + i * kNodeSize).type == ntCurveTo ? 1 : 0;
+    EXPECT_EQ(ends, curves) << unitsPerEm << " units per em: " << Text(0);
+  }
+}
+
 TEST_F(GlyphLayerTest, GlyphBytesAreUnchangedAndSharedDataGivesTheSamePayload) {
   Bytes glyph = test::SimpleGlyph({{{0, 0}, {50, 80, off}, {100, 0}}});
   auto& font = Open({glyph});
@@ -151,6 +168,22 @@ TEST_F(GlyphLayerTest, EmptyAndOutOfTableGlyphsHaveNoPayload) {
   EXPECT_EQ(Node(0), nullptr);
   EXPECT_TRUE(font.ParseGlyph(9, glyf));  // beyond the locations
   EXPECT_EQ(Node(9), nullptr);
+}
+
+TEST_F(GlyphLayerTest, GlyphOfNoContoursIsEmpty) {
+  // The header alone, and the header followed by bytes that would be a
+  // component record.
+  Bytes bare = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes withTail = bare;
+  withTail.insert(withTail.end(), {0x00, 0x21, 0x00, 0x00});
+  Open({test::SimpleGlyph({kTriangle}), bare, withTail, Composite({At(1, 0, 0), At(0, 5, 5), At(2, 0, 0)})});
+  ASSERT_TRUE(Convert(true));
+  for (std::int16_t g : {1, 2}) {
+    ASSERT_NE(Node(g), nullptr);
+    EXPECT_EQ(Node(g)->data, nullptr);
+    EXPECT_EQ(Node(g)->flags, 0);
+  }
+  EXPECT_EQ(Text(3), "M5,5 L105,5 L5,105");
 }
 
 struct BadGlyphCase {

@@ -90,7 +90,7 @@ TEST_F(NodeEncodingTest, TransformedCases) {
   EXPECT_EQ(AssembledBytes(store), src);
 }
 
-TEST_F(NodeEncodingTest, TransformedPointOfThePartExample) {
+TEST_F(NodeEncodingTest, HalfScaleRoundsHalvesToEven) {
   EXPECT_EQ(TransformNode({3, 5, ntLineTo}, 0, 0, 0.5f, 0.5f, 0, 0, 1), (TOutlineNode{2, 2, ntLineTo}));
 }
 

@@ -134,6 +134,31 @@ TEST(ReadPointsTest, CheckingAnswersAsReading) {
   }
 }
 
+// The points of all the glyphs read with one state stop at the budget:
+// a floor, and more with every byte of the font's glyf table.
+TEST(ReadPointsTest, FontPointsStopAtTheBudgetTheGlyfTableBuys) {
+  EXPECT_EQ(FontPointBudget(0), kFontPointFloor);
+  EXPECT_EQ(FontPointBudget(3'000'000), kFontPointFloor + 3'000'000u * kPointsPerGlyfByte);
+  EXPECT_EQ(FontPointBudget(std::uint64_t{1} << 40), UINT32_MAX);
+
+  const Bytes glyph = test::SimpleGlyph({Line(5000)});
+  TGlyphParseState st;
+  st.PointBudget = 3 * 5000 + 4999;
+  std::int16_t error = -1;
+  for (int n = 0; n < 3; ++n) {
+    st.Forget();
+    st.ContourCount = 1;
+    st.ReadPos = kGlyphHeaderSize;
+    ASSERT_TRUE(ReadPoints(st, glyph, error)) << n;
+  }
+  st.Forget();
+  st.ContourCount = 1;
+  st.ReadPos = kGlyphHeaderSize;
+  EXPECT_FALSE(ReadPoints(st, glyph, error));
+  EXPECT_EQ(error, kErrGlyphTooBig);
+  EXPECT_EQ(st.FontPoints, 15000u);
+}
+
 TEST(ReadPointsTest, DeltaEncodings) {
   // Four points: x short negative (0x80 -> -128), x short positive (+128),
   // x same (no bytes), x word; y all "same" (0).

@@ -181,19 +181,36 @@ TEST_F(VezConvertProgram, SelectedBlocksDecideASubset) {
   const std::string font = Font("big.ttf", builder);
   struct Case {
     std::vector<std::string> options;
-    int entries;
+    int status;
+    int entries;       // -1: no file
+    std::string said;  // on standard error
   };
   const Case cases[] = {
-      {{}, 500},  // list order: Latin Extended-A, -B, Cyrillic; Unmapped's 200 would pass 639
-      {{"--select-block=0400"}, 256},
-      {{"--select-block=0400-04FF Cyrillic", "--select-block=Unmapped"}, 455},
+      // List order: Latin Extended-A, -B, Cyrillic; Unmapped's 200 would pass 639.
+      {{},
+       0,
+       500,
+       ": Select Subset to Import: kept Latin Extended-A (128), Latin Extended-B (116), Cyrillic (256); left "
+       "out Unmapped (200); choose others with vez-convert --select-block=NAME\n"},
+      {{"--select-block=0400"}, 0, 256, ""},
+      {{"--select-block=cyrillic"}, 0, 256, ""},  // a block's name alone
+      {{"--select-block=0400-04FF Cyrillic", "--select-block=Unmapped"}, 0, 455, ""},
+      // Named blocks that select nothing in this font: a usage error.
+      {{"--select-block=Arabic", "--select-block=Hebrew"},
+       2,
+       -1,
+       ": --select-block selects nothing in this font: no block of it is \"Arabic\", \"Hebrew\"; its blocks "
+       "are Latin Extended-A (128), Latin Extended-B (116), Cyrillic (256), Unmapped (200)\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    std::remove(Path("out.zod").c_str());
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {font, "-o", Path("out.zod")});
     const ProgramRun r = Convert(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(CountRecords(Path("out.zod"), kTagGlyphOpen), c.entries) << testing::PrintToString(c.options);
+    ASSERT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(CountRecords(Path("out.zod"), kTagGlyphOpen), c.entries);
+    EXPECT_EQ(r.err, c.said.empty() ? "" : "vez-convert: " + font + c.said);
   }
 }
 

@@ -155,17 +155,36 @@ TEST_F(ReaderTest, OS2VersionOneKeepsItsCodePagesInFileOrder) {
 }
 
 TEST_F(ReaderTest, TablesShorterThanTheirRecordReadZeros) {
-  Bytes os2 = Os2Table({.usWeightClass = 500, .usWinAscent = 900});
-  os2.resize(70);  // ends inside sTypoDescender
+  // A field wholly inside the table keeps its value; one the table's end
+  // cuts in two, and one wholly beyond it, read as 0.
+  struct Cut {
+    std::size_t length;
+    std::int16_t ascender, descender;
+  };
+  for (const Cut& cut : {Cut{70, 800, 0}, Cut{69, 0, 0}, Cut{71, 800, 0}, Cut{72, 800, -200}}) {
+    SCOPED_TRACE(cut.length);
+    Bytes os2 = Os2Table({.usWeightClass = 500, .sTypoAscender = 800, .sTypoDescender = -200, .usWinAscent = 900});
+    os2.resize(cut.length);
+    OpenedFont font = OpenFont(RequiredTables().Add("OS/2", os2).Build());
+    ASSERT_EQ(font->ErrorCode, 0);
+    const TOS2Record* record = font->TableRecord<TOS2Record>(font->LoadTableSwapped("OS/2", kOS2Codes));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->usWeightClass, 500);
+    EXPECT_EQ(record->sTypoAscender, cut.ascender);
+    EXPECT_EQ(record->sTypoDescender, cut.descender);
+    EXPECT_EQ(record->usWinAscent, 0);
+    EXPECT_EQ(font->TableData(font->FindTable("OS/2")).size(), cut.length);
+  }
+
+  Bytes post = PostTable({.maxMemType42 = 0x01020304, .maxMemType1 = 0x05060708});
+  post.resize(30);  // ends inside maxMemType1, a 32-bit field
   Bytes maxp = MaxpTable({.version = 0x00005000, .numGlyphs = 300});
-  OpenedFont font = OpenFont(RequiredTables().Replace("maxp", maxp).Add("OS/2", os2).Build());
+  OpenedFont font = OpenFont(RequiredTables().Replace("maxp", maxp).Add("post", post).Build());
   ASSERT_EQ(font->ErrorCode, 0);
-  const TOS2Record* record = font->TableRecord<TOS2Record>(font->LoadTableSwapped("OS/2", kOS2Codes));
-  ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->usWeightClass, 500);
-  EXPECT_EQ(record->sTypoAscender, 0);
-  EXPECT_EQ(record->usWinAscent, 0);
-  EXPECT_EQ(font->TableData(font->FindTable("OS/2")).size(), 70u);
+  const TPostHeader* header = font->TableRecord<TPostHeader>(font->LoadTableSwapped("post", kPostHeaderCodes));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(std::uint32_t{header->maxMemType42}, 0x01020304u);
+  EXPECT_EQ(std::uint32_t{header->maxMemType1}, 0u);
 
   const TMaxpRecord* m = font->TableRecord<TMaxpRecord>(font->LoadTableSwapped("maxp", kMaxpCodes));
   ASSERT_NE(m, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "convert/subset_selection.h"
 #include "convert/subset_table.h"
 
 namespace vez::batch {
@@ -34,10 +35,14 @@ const char kConvertHelp[] =
     "  --select-block=TEXT    a font with more glyphs than the host's 639 codes\n"
     "                         keeps only some Unicode blocks: select the block\n"
     "                         with this list text (\"ASCII,Latin1\", \"0400-04FF\n"
-    "                         Cyrillic\", \"Unmapped\") or whose text starts with\n"
-    "                         these four hexadecimal digits (\"0400\"); repeat for\n"
-    "                         more blocks. Without it every listed block is\n"
-    "                         taken in list order while the codes last.\n"
+    "                         Cyrillic\", \"Unmapped\"), this name (\"Cyrillic\") or\n"
+    "                         whose text starts with these four hexadecimal\n"
+    "                         digits (\"0400\"); repeat for more blocks. Without\n"
+    "                         it every listed block is taken in list order while\n"
+    "                         the codes last, and a line on standard error names\n"
+    "                         the blocks kept and the largest ones left out. A\n"
+    "                         font in which the named blocks select nothing is\n"
+    "                         not converted (exit status 2).\n"
     "  --summary              print a line per font: glyph entries written,\n"
     "                         glyphs skipped, composites, kerning pairs written\n"
     "                         and the time taken\n"
@@ -50,7 +55,8 @@ const char kConvertHelp[] =
     "\n"
     "exit status: 0 every font was converted; 1 a font was not converted (a line\n"
     "on standard error gives the font and the text the filter's message box would\n"
-    "show); 2 wrong usage. With --info: 1 when a file was no TrueType font.\n";
+    "show); 2 wrong usage, or --select-block names that select nothing in a font.\n"
+    "With --info: 1 when a file was no TrueType font.\n";
 
 namespace {
 
@@ -117,7 +123,10 @@ std::vector<std::string> ResolveBlockText(const std::string& text) {
   for (int entry = 0; entry < kSubsetEntries; ++entry) {
     std::optional<std::string> label = SubsetBlockLabel(entry);
     if (!label) continue;
-    if (*label == text || (IsFourHexDigits(text) && SameHexStart(*label, text))) labels.push_back(*label);
+    // The whole list text, a library block's name alone (either without
+    // regard to case), or the four hexadecimal digits its range starts with.
+    if (SubsetLabelMatches(*label, {text}) || (IsFourHexDigits(text) && SameHexStart(*label, text)))
+      labels.push_back(*label);
   }
   return labels;
 }

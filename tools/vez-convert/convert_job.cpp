@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "convert/import_options.h"
+#include "convert/subset_answer.h"
 #include "convert/subset_selection.h"
 #include "convert/true_type_file.h"
 #include "platform/kernel/code_page.h"
@@ -94,13 +95,24 @@ JobResult ConvertFontFile(const ConvertArgs& args, const std::string& fontPath, 
   {
     TTrueTypeFile font;
     font.Open(kNoHandle, fontPath);
-    result.ok = font.ErrorCode == 0 && ErrorCode == 0 && font.ConvertFont() &&
-                WriteNativeFile(font, temp.c_str(), &result.counts);
+    result.ok = font.ErrorCode == 0 && ErrorCode == 0 && font.ConvertFont();
+    if (result.ok && font.SubsetTable != nullptr) {
+      // Named blocks that select nothing would give a file without glyphs.
+      const std::vector<std::string>* names = SubsetPreselection();
+      if (names != nullptr && SubsetNothingSelected(*font.SubsetTable)) {
+        result.ok = false;
+        result.usage = true;
+        result.message = SubsetPreselectionProblem(*font.SubsetTable, *names);
+      } else if (names == nullptr) {
+        result.subset = SubsetChoiceLine(*font.SubsetTable);
+      }
+    }
+    result.ok = result.ok && WriteNativeFile(font, temp.c_str(), &result.counts);
   }  // the font object is done before the file is taken
   if (result.ok && std::rename(temp.c_str(), output.c_str()) != 0) {
     result.ok = false;
     result.message = "cannot write " + output + ": " + std::strerror(errno);
-  } else if (!result.ok) {
+  } else if (!result.ok && !result.usage) {
     result.message = FailureText();
   }
   if (!result.ok) unlink(temp.c_str());

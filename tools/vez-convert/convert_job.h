@@ -12,6 +12,8 @@ namespace vez::batch {
 struct JobResult {
   bool ok = false;
   std::string message;  // on failure: what the filter's message box would say (UTF-8)
+  bool usage = false;   // the failure is the command line's: the named blocks select nothing
+  std::string subset;   // the blocks a subset kept and left out, when the font needed one
   TNativeFileCounts counts;
   double seconds = 0;
 };

@@ -34,8 +34,9 @@ int ConvertOne(const vez::batch::ConvertArgs& args, const std::string& font, con
   const vez::batch::JobResult result = vez::batch::ConvertFontFile(args, font, output);
   if (!result.ok) {
     std::cerr << "vez-convert: " << font << ": " << result.message << "\n";
-    return kExitNotConverted;
+    return result.usage ? kExitUsage : kExitNotConverted;
   }
+  if (!result.subset.empty()) std::cerr << "vez-convert: " << font << ": " << result.subset << "\n";
   if (args.summary) std::cout << vez::batch::SummaryLine(font, result) << "\n";
   return kExitOk;
 }
