@@ -23,6 +23,10 @@ std::string_view ToolkitDialogScript();
 // "BMP_CHECKBOX", "BMP_RADIOBUTTON", "SCR_BMPT", "SCR_BMPB", "MORE", "SAVE",
 // "SE", "QH".
 std::span<const NamedResourceText> ToolkitPictures();
+// "FILEDIALOG_DRIVES", "FILEDIALOG_FOLDERS": loaded by the file dialog itself.
+std::span<const NamedResourceText> FileDialogPictures();
+// The file dialog's own templates "FILEDIALOG" and "CHOOSEDIRECTORY".
+std::string_view FileDialogScript();
 std::span<const StringResource> ToolkitStrings();
 
 }  // namespace vez

@@ -1,6 +1,7 @@
 // The dialog class "KRVDIALOG": a light grey face with the frames of its
 // panels, colour requests answered in the toolkit's colours, a minimum
 // tracking size, and combo boxes whose edit fields follow "BKBRUSH".
+#include <optional>
 #include <set>
 
 #include "platform/gdi/gdi.h"
@@ -19,13 +20,21 @@ std::set<HWND>& Suppressed() {
   return *s;
 }
 
+// The list a drop-down list combo box drops (a popup owned by the combo).
+bool IsDropDownListOfCombo(HWND list) {
+  const HWND owner = GetParent(list);
+  return owner != 0 && IsClass(owner, kComboBoxClass) &&
+         (GetWindowLong(owner, GWL_STYLE) & CBS_KINDMASK) == CBS_DROPDOWNLIST;
+}
+
 HBRUSH PropertyBrushOrWhite(HWND control) {
   const HBRUSH b = static_cast<HBRUSH>(GetProp(control, "BKBRUSH"));
   return IsGdiObject(b) ? b : GetStockObject(WHITE_BRUSH);
 }
 
-LRESULT FieldColors(HDC dc, HWND control, HBRUSH brush) {
-  SetBkColor(dc, BrushColor(brush));
+// back: the back colour, when it is not the brush's own.
+LRESULT FieldColors(HDC dc, HWND control, HBRUSH brush, std::optional<COLORREF> back = {}) {
+  SetBkColor(dc, back.value_or(BrushColor(brush)));
   SetTextColor(dc, IsWindowEnabled(control) ? kColorBlack : kColorGray);
   return brush;
 }
@@ -64,11 +73,13 @@ LRESULT EraseFace(HWND dialog, HDC dc) {
 
 LRESULT ControlColors(HDC dc, HWND control, int kind) {
   switch (kind) {
+    case CTLCOLOR_LISTBOX:
+      if (IsDropDownListOfCombo(control)) {
+        return FieldColors(dc, control, GetStockObject(LTGRAY_BRUSH), kColorWhite);
+      }
+      return FieldColors(dc, control, PropertyBrushOrWhite(control));
     case CTLCOLOR_MSGBOX:
-    case CTLCOLOR_EDIT:
-    // FIXME: the list of a drop-down list combo box gets light grey with a
-    // white back colour; it comes with the combo box (the file dialog).
-    case CTLCOLOR_LISTBOX: return FieldColors(dc, control, PropertyBrushOrWhite(control));
+    case CTLCOLOR_EDIT: return FieldColors(dc, control, PropertyBrushOrWhite(control));
     case CTLCOLOR_SCROLLBAR: return GetStockObject(LTGRAY_BRUSH);
     case CTLCOLOR_STATIC:
       SetBkColor(dc, kColorLightGray);

@@ -13,6 +13,7 @@
 #include "platform/kernel/resources.h"
 #include "platform/user/dialog_template.h"
 #include "resources/toolkit_resources.h"
+#include "ui/file_history.h"
 #include "ui/toolkit_classes.h"
 
 namespace vez {
@@ -32,6 +33,9 @@ bool initialised = false;
 
 void RegisterPicturesAndStrings() {
   for (const NamedResourceText& p : ToolkitPictures()) {
+    RegisterResource(kProgramModule, rtBitmap, ResourceName(p.name), p.text);
+  }
+  for (const NamedResourceText& p : FileDialogPictures()) {
     RegisterResource(kProgramModule, rtBitmap, ResourceName(p.name), p.text);
   }
   for (const StringResource& s : ToolkitStrings()) {
@@ -65,10 +69,12 @@ bool RegisterDialogScript(HINSTANCE module, std::string_view script) {
 bool InitDialogToolkit() {
   if (initialised) return true;
   initialised = true;
-  const bool ok = RegisterDialogScript(kProgramModule, ToolkitDialogScript());
+  const bool ok = RegisterDialogScript(kProgramModule, ToolkitDialogScript()) &&
+                  RegisterDialogScript(kProgramModule, FileDialogScript());
   RegisterPicturesAndStrings();
   RegisterToolkitClasses();
   LoadBitmaps();
+  CreateFileHistory();
   return ok;
 }
 
@@ -77,6 +83,7 @@ void DoneDialogToolkit() {
     if (b.bitmap != 0) DeleteObject(b.bitmap);
   }
   Bitmaps().clear();
+  ReleaseFileHistory();
   initialised = false;
 }
 

@@ -12,7 +12,8 @@ namespace vez {
 // Once per process; later calls do nothing. False when a resource script
 // of the toolkit does not compile (a fault of the program itself).
 bool InitDialogToolkit();
-// Releases the bitmaps (the classes stay for the process).
+// Releases the bitmaps and the file history (the classes stay for the
+// process).
 void DoneDialogToolkit();
 
 // Compiles a script of dialog templates (platform/user/dialog_template.h)

@@ -69,3 +69,66 @@ std::unique_ptr<Backend> StartBackend(BackendChoice choice, bool unattended) {
 }
 
 }  // namespace vez
+
+namespace vez {
+namespace {
+
+// The top-level window a popup belongs to: its owner, or the top-level
+// window of the control that owns it.
+HWND OwningTopLevel(HWND popup) {
+  HWND owner = GetWindow(popup, GW_OWNER);
+  while (owner != 0 && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+  return owner;
+}
+
+struct Popups {
+  HWND top;
+  std::vector<HWND> found;  // top of the Z order first
+};
+
+BOOL CollectPopup(HWND hwnd, LPARAM data) {
+  auto* p = reinterpret_cast<Popups*>(data);
+  if (hwnd != p->top && IsWindowVisible(hwnd) && OwningTopLevel(hwnd) == p->top) p->found.push_back(hwnd);
+  return true;
+}
+
+std::shared_ptr<Raster> Painted(HWND hwnd) {
+  SendMessage(hwnd, WM_NCPAINT, 1, 0);
+  UpdateWindow(hwnd);
+  return WindowSurface(hwnd);
+}
+
+}  // namespace
+
+bool Backend::SavePngWithPopups(HWND top_level, const std::string& path) {
+  if (!IsWindow(top_level)) return false;
+  Popups popups{top_level, {}};
+  EnumWindows(CollectPopup, reinterpret_cast<LPARAM>(&popups));
+  RECT area;
+  GetWindowRect(top_level, &area);
+  for (HWND p : popups.found) {
+    RECT r;
+    GetWindowRect(p, &r);
+    UnionRect(&area, &area, &r);
+  }
+  Raster canvas(area.width(), area.height());
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) canvas.SetPixel(x, y, kColorWhite);
+  }
+  std::vector<HWND> order{top_level};
+  order.insert(order.end(), popups.found.rbegin(), popups.found.rend());
+  for (HWND w : order) {
+    const std::shared_ptr<Raster> surface = Painted(w);
+    if (!surface) continue;
+    RECT r;
+    GetWindowRect(w, &r);
+    for (int y = 0; y < surface->height(); ++y) {
+      for (int x = 0; x < surface->width(); ++x) {
+        canvas.SetPixel(r.left - area.left + x, r.top - area.top + y, surface->GetPixel(x, y));
+      }
+    }
+  }
+  return vez::SavePng(canvas, path);
+}
+
+}  // namespace vez

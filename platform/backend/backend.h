@@ -24,6 +24,9 @@ class Backend {
   virtual const char* Name() const = 0;
   // Paints what is pending and saves the top-level window's pixels.
   virtual bool SavePng(HWND top_level, const std::string& path) = 0;
+  // The same with the popups the window's controls show over it (a dropped
+  // list) drawn in their places; the picture grows to hold them.
+  bool SavePngWithPopups(HWND top_level, const std::string& path);
 };
 
 // Installs the chosen backend for as long as the result lives. unattended:

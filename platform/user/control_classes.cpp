@@ -110,6 +110,7 @@ void InitStandardWindows() {
   Register(kEditClass, EditWindowProc(), CS_DBLCLKS, 0);
   Register(kStaticClass, StaticWindowProc(), CS_PARENTDC, 0);
   Register(kListBoxClass, ListBoxWindowProc(), CS_DBLCLKS | CS_PARENTDC, 0);
+  Register(kComboBoxClass, ComboBoxWindowProc(), CS_DBLCLKS | CS_PARENTDC, 0);
   Register(kDialogClass, DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA);
 }
 

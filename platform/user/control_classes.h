@@ -1,6 +1,6 @@
 // The window classes every program of this window system finds
-// registered ("Button", "Edit", "Static", "ListBox" and the dialog class),
-// and the default painting of frames, backgrounds and colour requests.
+// registered ("Button", "Edit", "Static", "ListBox", "ComboBox" and the
+// dialog class), and the default painting of frames, backgrounds and colour requests.
 #pragma once
 
 #include "platform/user/user_types.h"
@@ -16,6 +16,7 @@ WNDPROC StaticWindowProc();
 WNDPROC ButtonWindowProc();
 WNDPROC EditWindowProc();
 WNDPROC ListBoxWindowProc();
+WNDPROC ComboBoxWindowProc();
 
 // Sounds the system beep (type 0xFFFF: the simple beep; MB_ICON* values:
 // that kind). Counted, so that unattended runs and tests can see it.

@@ -249,7 +249,7 @@ bool ScrollBarClick(HWND hwnd, POINT p) {
   return true;
 }
 
-void DrawItem(HWND hwnd, HDC dc, int i, const RECT& r, HBRUSH brush) {
+void DrawItem(HWND hwnd, HDC dc, int i, const RECT& r) {
   const ListState& s = States().Of(hwnd);
   const DWORD style = StyleOf(hwnd);
   const bool selected = IsSelected(hwnd, i);
@@ -273,7 +273,9 @@ void DrawItem(HWND hwnd, HDC dc, int i, const RECT& r, HBRUSH brush) {
     FillSolid(dc, r, kSelectionColor);
     SetTextColor(dc, kSelectionTextColor);
   } else {
-    FillRect(dc, &r, brush);
+    // Rows take the back colour the colour request gave: a list whose
+    // brush differs from it (a drop-down list's) shows its rows in it.
+    FillSolid(dc, r, GetBkColor(dc));
   }
   RECT text_box{r.left + 2, r.top, r.right, r.bottom};
   DrawText(dc, s.items[i].text, &text_box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -294,7 +296,7 @@ void Paint(HWND hwnd) {
   SetBkMode(dc, TRANSPARENT);
   const int h = ItemHeight(hwnd);
   for (int i = s.top, y = 0; i < Count(s) && y < client.bottom; ++i, y += h) {
-    DrawItem(hwnd, dc, i, RECT{0, y, client.right, y + h}, brush);
+    DrawItem(hwnd, dc, i, RECT{0, y, client.right, y + h});
   }
   if (s.focus && Count(s) == 0) {
     const RECT first{0, 0, client.right, h};

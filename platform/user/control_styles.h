@@ -88,6 +88,19 @@ constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
 
+// Combo box styles (low 4 bits: the kind).
+constexpr DWORD CBS_SIMPLE = 0x0001;
+constexpr DWORD CBS_DROPDOWN = 0x0002;
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+constexpr DWORD CBS_KINDMASK = 0x000F;
+constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
+constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+constexpr DWORD CBS_OEMCONVERT = 0x0080;
+constexpr DWORD CBS_SORT = 0x0100;
+constexpr DWORD CBS_HASSTRINGS = 0x0200;
+constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
+
 // Button messages.
 enum ButtonMessage : UINT {
   BM_GETCHECK = WM_USER + 0,
@@ -141,6 +154,36 @@ enum ListBoxMessage : UINT {
   LB_FINDSTRINGEXACT = WM_USER + 35,
 };
 constexpr LRESULT LB_ERR = -1;
+
+// Combo box messages.
+enum ComboBoxMessage : UINT {
+  CB_GETEDITSEL = WM_USER + 0,
+  CB_LIMITTEXT = WM_USER + 1,
+  CB_SETEDITSEL = WM_USER + 2,
+  CB_ADDSTRING = WM_USER + 3,
+  CB_DELETESTRING = WM_USER + 4,
+  CB_GETCOUNT = WM_USER + 6,
+  CB_GETCURSEL = WM_USER + 7,
+  CB_GETLBTEXT = WM_USER + 8,
+  CB_GETLBTEXTLEN = WM_USER + 9,
+  CB_INSERTSTRING = WM_USER + 10,
+  CB_RESETCONTENT = WM_USER + 11,
+  CB_FINDSTRING = WM_USER + 12,
+  CB_SELECTSTRING = WM_USER + 13,
+  CB_SETCURSEL = WM_USER + 14,
+  CB_SHOWDROPDOWN = WM_USER + 15,
+  CB_GETITEMDATA = WM_USER + 16,
+  CB_SETITEMDATA = WM_USER + 17,
+  CB_GETDROPPEDCONTROLRECT = WM_USER + 18,
+  CB_SETITEMHEIGHT = WM_USER + 19,
+  CB_GETITEMHEIGHT = WM_USER + 20,
+  CB_GETDROPPEDSTATE = WM_USER + 23,
+  CB_FINDSTRINGEXACT = WM_USER + 24,
+};
+constexpr LRESULT CB_ERR = -1;
+// The control id of a combo box's edit field and of its list.
+constexpr int kComboEditId = 1001;
+constexpr int kComboListId = 1000;
 constexpr LRESULT LB_ERRSPACE = -2;
 constexpr LRESULT LB_OKAY = 0;
 
@@ -167,6 +210,14 @@ constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD LBN_SELCANCEL = 3;
 constexpr WORD LBN_SETFOCUS = 4;
 constexpr WORD LBN_KILLFOCUS = 5;
+constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_DBLCLK = 2;
+constexpr WORD CBN_SETFOCUS = 3;
+constexpr WORD CBN_KILLFOCUS = 4;
+constexpr WORD CBN_EDITCHANGE = 5;
+constexpr WORD CBN_EDITUPDATE = 6;
+constexpr WORD CBN_DROPDOWN = 7;
+constexpr WORD CBN_CLOSEUP = 8;
 
 // WM_GETDLGCODE answers.
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;

@@ -44,10 +44,14 @@ void TrackButtons(UINT message) {
 }
 
 // A press on a child window tells its ancestors (WM_PARENTNOTIFY) and
-// activates its top-level window, before the press itself is handled.
+// activates its top-level window (unless the window answers WM_MOUSEACTIVATE
+// with MA_NOACTIVATE), before the press itself is handled.
 void AnnounceButtonDown(const MSG& msg) {
   HWND top = TopLevelOf(msg.hwnd);
-  if (top != 0 && top != GetActiveWindow() && IsWindowEnabled(top)) SetActiveWindow(top);
+  if (top != 0 && top != GetActiveWindow() && IsWindowEnabled(top) &&
+      SendMessage(msg.hwnd, WM_MOUSEACTIVATE, top, MAKELONG(0, msg.message)) != MA_NOACTIVATE) {
+    SetActiveWindow(top);  // unless the window asks not to be (a dropped list)
+  }
   HWND child = msg.hwnd;
   Window* w = FindWindowRecord(child);
   while (w && w->IsChild() && !(w->ex_style & WS_EX_NOPARENTNOTIFY)) {

@@ -150,6 +150,7 @@ constexpr WPARAM VK_SUBTRACT = 0x6D;
 constexpr WPARAM VK_DECIMAL = 0x6E;
 constexpr WPARAM VK_DIVIDE = 0x6F;
 constexpr WPARAM VK_F1 = 0x70;
+constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F10 = 0x79;
 
 }  // namespace vez

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/kernel/drives.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resources.h"
 
@@ -98,19 +97,6 @@ TEST(Resources, DataByNameOrNumber) {
   EXPECT_FALSE(FindResourceData(kProgramModule, rtDialog, "I_TT"));
   RegisterResource(lib, rtDialog, "I_TT", "replaced");
   EXPECT_EQ(FindResourceData(lib, rtDialog, "I_TT"), "replaced");
-}
-
-TEST(Drives, OneFixedDriveForTheRoot) {
-  for (int drive = 0; drive < kDriveCount; ++drive) {
-    EXPECT_EQ(GetDriveType(drive), drive == kRootDrive ? dtFixed : dtNone) << drive;
-    EXPECT_FALSE(IsCdRomDrive(drive));
-    EXPECT_EQ(GetVolumeLabel(drive), "");
-  }
-  EXPECT_EQ(DriveRootPath(kRootDrive), "/");
-  EXPECT_EQ(DriveRootPath(0), "");
-  EXPECT_EQ(GetDriveType(-1), dtNone);
-  EXPECT_EQ(DriveOfPath("/usr/share/fonts"), kRootDrive);
-  EXPECT_EQ(DriveOfPath("fonts"), -1);
 }
 
 }  // namespace

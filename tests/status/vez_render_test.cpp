@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/gdi/png_file.h"
@@ -65,6 +66,53 @@ TEST(VezRender, UnknownDialogsAndWrongUsageFail) {
   EXPECT_EQ(RunRender("--bogus"), 2);
   EXPECT_EQ(RunRender("--help"), 0);
   EXPECT_EQ(RunRender("STATUSC -o /nonexistent-dir/x.png"), 1);
+}
+
+}  // namespace
+}  // namespace vez
+
+namespace vez {
+namespace {
+
+// The file dialogs on a tree the test makes, kept beside the X tests'
+// screenshots for a person to look at: open, with the drive list dropped,
+// and the directory chooser.
+TEST(VezRender, DrawsTheFileDialogsOnADirectoryTree) {
+  namespace fs = std::filesystem;
+  const fs::path tree = fs::path(::testing::TempDir()) / "vez-render-tree";
+  fs::create_directories(tree / "Fonts" / "truetype" / "latin");
+  fs::create_directories(tree / "Fonts" / "opentype");
+  for (const char* f : {"Fonts/truetype/DejaVuSans.ttf", "Fonts/truetype/Noto Sans Mono.ttf", "Fonts/truetype/.hidden.ttf"}) {
+    std::FILE* file = std::fopen((tree / f).c_str(), "w");
+    std::fclose(file);
+  }
+  const fs::path keep = fs::path(VEZ_BIN_DIR) / ".." / "test-artefacts" / "render";
+  fs::create_directories(keep);
+  const std::string dir = (tree / "Fonts" / "truetype").string();
+  struct Case {
+    const char* args;
+    const char* name;
+  } cases[] = {{"FILEDIALOG", "file_dialog.png"},
+               {"FILEDIALOG --drop", "file_dialog_dropped.png"},
+               {"CHOOSEDIRECTORY", "choose_directory.png"}};
+  Raster plain;
+  for (const Case& c : cases) {
+    const std::string out = (keep / c.name).string();
+    ASSERT_EQ(RunRender(std::string(c.args) + " --dir '" + dir + "' -o " + out), 0) << c.args;
+    Raster picture;
+    ASSERT_TRUE(LoadPng(out, &picture)) << c.args;
+    EXPECT_GT(picture.width(), 300) << c.args;
+    if (std::string(c.args) == "FILEDIALOG") plain = picture;
+    if (std::string(c.args) == "FILEDIALOG --drop") {
+      EXPECT_GE(picture.height(), plain.height());
+      bool differs = picture.height() != plain.height();
+      for (int y = 0; y < plain.height() && !differs; ++y) {
+        for (int x = 0; x < plain.width() && !differs; ++x) differs = picture.GetPixel(x, y) != plain.GetPixel(x, y);
+      }
+      EXPECT_TRUE(differs) << "the list is down";
+    }
+  }
+  fs::remove_all(tree);
 }
 
 }  // namespace

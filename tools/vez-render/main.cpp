@@ -1,5 +1,6 @@
 // vez-render: draws one of the program's dialogs headless into a PNG file.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "hostlib/library_module.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/code_page.h"
+#include "platform/kernel/dos_paths.h"
+#include "platform/user/control_styles.h"
+#include "platform/user/dialog_box.h"
 #include "platform/kernel/module.h"
 #include "platform/user/user.h"
 #include "resources/import_subset_dialog.h"
@@ -17,6 +21,7 @@
 #include "shell/status_window.h"
 #include "truetype/status_link.h"
 #include "tools/vez-render/render_args.h"
+#include "ui/file_dialog.h"
 #include "ui/message_dialogs.h"
 #include "ui/quick_help.h"
 #include "ui/toolkit_setup.h"
@@ -40,6 +45,8 @@ struct Shown {
   HWND window = 0;
   std::unique_ptr<TDialog> dialog;
   std::unique_ptr<TSubsetTable> table;
+  std::unique_ptr<FileDialogRequest> request;
+  bool with_popups = false;
 };
 
 Shown ShowStatusWindow(const RenderArgs& a) {
@@ -72,6 +79,26 @@ Shown ShowSubsetDialog() {
   return s;
 }
 
+Shown ShowFileDialog(const RenderArgs& a) {
+  Shown s;
+  s.request = std::make_unique<FileDialogRequest>();
+  s.request->Flags = fdOwnTemplates | (a.dialog == "CHOOSEDIRECTORY" ? fdChooseDirectory : 0);
+  std::error_code ec;
+  const std::string dir = std::filesystem::absolute(a.dir.value_or("."), ec).lexically_normal().string();
+  const std::string shown = ToDosPath(dir);
+  s.request->FileName = shown + (shown.back() == '\\' ? "" : "\\") + "*.ttf";
+  s.request->Pattern = "*.ttf";
+  s.dialog = std::make_unique<TFileDialog>(*s.request);
+  if (!s.dialog->Create()) return s;
+  s.window = s.dialog->HWindow;
+  if (a.drop) {
+    SetFocus(GetDlgItem(s.window, kDriveCombo));
+    SendDlgItemMessage(s.window, kDriveCombo, CB_SHOWDROPDOWN, 1, 0);
+    s.with_popups = true;
+  }
+  return s;
+}
+
 // The popup opens where the cursor is: the middle of the screen.
 Shown ShowQuickHelpPopup(const RenderArgs& a) {
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
@@ -85,6 +112,7 @@ Shown ShowQuickHelpPopup(const RenderArgs& a) {
 
 Shown ShowDialog(const RenderArgs& a) {
   Shown s;
+  if (a.dialog == "FILEDIALOG" || a.dialog == "CHOOSEDIRECTORY") return ShowFileDialog(a);
   if (a.dialog == kStatusTemplate) return ShowStatusWindow(a);
   if (a.dialog == kQuickHelpName) return ShowQuickHelpPopup(a);
   if (a.dialog == kImportOptionsTemplate) {
@@ -115,7 +143,7 @@ Shown ShowDialog(const RenderArgs& a) {
   return s;
 }
 
-int Save(const RenderArgs& a, HWND window, Backend& backend);
+int Save(const RenderArgs& a, const Shown& shown, Backend& backend);
 
 int Run(const RenderArgs& a) {
   std::unique_ptr<Backend> backend = StartBackend(BackendChoice::Headless, /*unattended=*/false);
@@ -123,19 +151,21 @@ int Run(const RenderArgs& a) {
   RegisterDialogScript(kProgramModule, ImportSubsetDialogScript());
   LoadOptions();
   Shown shown = ShowDialog(a);
-  const int result = Save(a, shown.window, *backend);
+  const int result = Save(a, shown, *backend);
   CloseQuickHelp();
   CloseStatusWindowNow();
   return result;
 }
 
-int Save(const RenderArgs& a, HWND window, Backend& backend) {
+int Save(const RenderArgs& a, const Shown& shown, Backend& backend) {
+  const HWND window = shown.window;
   if (window == 0) {
     std::fprintf(stderr, "vez-render: the dialog %s cannot be made (no such dialog resource?)\n",
                  a.dialog.c_str());
     return 1;
   }
-  if (!backend.SavePng(window, a.output)) {
+  const bool saved = shown.with_popups ? backend.SavePngWithPopups(window, a.output) : backend.SavePng(window, a.output);
+  if (!saved) {
     std::fprintf(stderr, "vez-render: cannot write %s\n", a.output.c_str());
     return 1;
   }
@@ -159,7 +189,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.list) {
-    std::puts("STATUSC\nD_MSG\nD_SIMPLE\nYES_NO\nIMPORT_SUBSET\nTT_IMPORT_OPTIONS\nQUICK_HELP");
+    std::puts("STATUSC\nD_MSG\nD_SIMPLE\nYES_NO\nIMPORT_SUBSET\nTT_IMPORT_OPTIONS\nQUICK_HELP\nFILEDIALOG\n"
+              "CHOOSEDIRECTORY");
     return 0;
   }
   return Run(args);

@@ -22,6 +22,8 @@ const char kRenderHelp[] =
     "  TT_IMPORT_OPTIONS  the import options, as the settings file gives them\n"
     "  QUICK_HELP     a quick-help popup: the host library's text --number N\n"
     "                 (30040 by default), with --text as its title\n"
+    "  FILEDIALOG     the file dialog on a directory (see --dir), *.ttf files\n"
+    "  CHOOSEDIRECTORY the directory chooser\n"
     "  any other name of the program's dialog resources, as it is\n"
     "\n"
     "options:\n"
@@ -32,6 +34,8 @@ const char kRenderHelp[] =
     "  --unfold       show the question unfolded, as after its more-button\n"
     "  --number N     the quick-help text number (29602, 29613, 29700-29709,\n"
     "                 29850, 29851, 29891, 30029-30032, 30040)\n"
+    "  --dir DIR      the file dialogs' directory (default: the current one)\n"
+    "  --drop         show the file dialogs' drive list dropped down\n"
     "  --list         list the dialogs and exit\n"
     "  -h, --help     show this text\n"
     "\n"
@@ -66,6 +70,11 @@ bool ParseRenderArgs(const std::vector<std::string>& args, RenderArgs* out, std:
         return false;
       }
       r.number = static_cast<unsigned>(n);
+    } else if (a == "--drop") {
+      r.drop = true;
+    } else if (a == "--dir") {
+      if (!value(&v)) return false;
+      r.dir = v;
     } else if (a == "-o") {
       if (!value(&r.output)) return false;
     } else if (a == "--text" || a == "--more" || a == "--phase") {

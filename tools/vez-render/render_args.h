@@ -19,6 +19,8 @@ struct RenderArgs {
   std::optional<std::string> phase; // UTF-8
   std::optional<unsigned> number;   // QUICK_HELP: the text number
   bool unfold = false;
+  std::optional<std::string> dir;  // the file dialogs' directory
+  bool drop = false;               // the file dialogs' drive list dropped down
   bool help = false;
   bool list = false;
 };

@@ -80,7 +80,12 @@ X11Window& MakeXWindow(X11Backend::State& s, HWND hwnd, const RECT& r) {
   attributes.colormap = s.colormap;
   attributes.event_mask = kWindowEvents;
   attributes.bit_gravity = NorthWestGravity;
-  const unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity;
+  // A popup owned by a control (a combo box's dropped list) lies over its
+  // dialog exactly where the control puts it, outside the desktop's rule.
+  const HWND owner = GetWindow(hwnd, GW_OWNER);
+  attributes.override_redirect = owner != 0 && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD) ? True : False;
+  const unsigned long mask =
+      CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity | CWOverrideRedirect;
   const ::Window xwin = XCreateWindow(
       s.display, s.root, r.left, r.top, static_cast<unsigned>(r.width()),
       static_cast<unsigned>(r.height()), 0, s.depth, InputOutput, s.visual, mask, &attributes);
