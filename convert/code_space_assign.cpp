@@ -130,15 +130,21 @@ void TTrueTypeFile::Reserve(std::uint16_t x) {
 
 void TTrueTypeFile::AssignCodes() {
   AutoCodeCursor = kAutoCodeStart;
+  GlyphsLeftOutBySubset = 0;
+  EmptyGlyphsSkipped = 0;
   const bool symbol = !HasUnicodeCmap && HasSymbolCmap;
   std::vector<TBlockNode*> waitingForAutomatic;
   for (TBlockNode* node = GlyphStore.head; node != nullptr; node = node->next) {
     if (node->key == 0) continue;
+    // Only the subset has left glyphs out before this loop.
+    const bool leftOutBySubset = (node->flags & nfExcluded) != 0;
+    if (leftOutBySubset) ++GlyphsLeftOutBySubset;
     // Empty glyphs survive only as spaces.
     // A waiting outline is one (deferred_outlines.cpp).
     if (ImportOptions.SkipEmpty != 0 && node->data == nullptr && !node->PayloadPending() &&
         !HoldsASpace(CodesOf(node))) {
       node->flags |= nfExcluded;
+      if (!leftOutBySubset) ++EmptyGlyphsSkipped;
       continue;
     }
     if (symbol) {

@@ -68,11 +68,17 @@ void TGlyphWriter::WriteNode(const TBlockNode& node, std::size_t position, int p
     return;
   }
   const auto glyph = static_cast<std::uint16_t>(node.key);
-  for (int k = 1;; ++k) {
+  int k = 1;
+  for (;; ++k) {
     const TCodeSlot slot = codes_.Nth(glyph, k);
     if (slot.code == 0) break;
     WriteEntry(node, position, slot, k, pass);
     ++font_.GlyphsWritten;
+  }
+  if (k > 1) {
+    ++written_.glyphs;
+    if (composite) ++written_.compositesAsReferences;
+    else if (font_.WasDecomposed(glyph)) ++written_.compositesAsOutlines;
   }
   ShowCounter(StatusField::CountGlyphs, font_.GlyphsWritten, shownGlyphs_);
 }

@@ -43,6 +43,14 @@ class TGlyphWriter {
 
   const TGlyphCodeIndex& Codes() const { return codes_; }
 
+  // Glyphs that got at least one entry, so far.
+  struct WrittenGlyphs {
+    std::uint16_t glyphs = 0;
+    std::uint16_t compositesAsReferences = 0;
+    std::uint16_t compositesAsOutlines = 0;
+  };
+  const WrittenGlyphs& Written() const { return written_; }
+
   // The payload of record 1232 for entry k (from 1) of the node at store
   // position `position`, at code x with Unicode value u; nothing when the
   // entry has no name record. The "space" of a second code 32 carries a
@@ -71,6 +79,7 @@ class TGlyphWriter {
   // until the outline pass ran.
   std::optional<std::vector<PlacedNode>> composites_;
   std::optional<std::uint16_t> shownGlyphs_;
+  WrittenGlyphs written_;
   std::optional<std::uint16_t> shownSkipped_;
 };
 

@@ -31,7 +31,12 @@ void WriteFontInformation(TTrueTypeFile& font, TTagStream& out) {
   WriteMarker(out, kTagInfoClose);
 }
 
-std::uint32_t WriteGlyphSection(TTrueTypeFile& font, TTagStream& out) {
+struct GlyphSectionCounts {
+  TGlyphWriter::WrittenGlyphs written;
+  std::uint32_t kernPairs = 0;
+};
+
+GlyphSectionCounts WriteGlyphSection(TTrueTypeFile& font, TTagStream& out) {
   SetStatusText(StatusField::Line2, kStatusWritingOutlines);
   WriteMarker(out, kTagGlyphsOpen);
   font.GlyphsWritten = 0;
@@ -47,8 +52,9 @@ std::uint32_t WriteGlyphSection(TTrueTypeFile& font, TTagStream& out) {
   glyphs.WriteGlyphs(kReferencePass);
   WriteMarker(out, kTagGlyphsClose);
 
-  if (font.KernPairCount == 0 || font.KernPairs.empty()) return 0;
-  return WriteKerning(font, out, glyphs.Codes());
+  GlyphSectionCounts counts{glyphs.Written(), 0};
+  if (font.KernPairCount != 0 && !font.KernPairs.empty()) counts.kernPairs = WriteKerning(font, out, glyphs.Codes());
+  return counts;
 }
 
 }  // namespace
@@ -67,7 +73,7 @@ bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* c
   WriteMarker(out, kTagEmptyOpen);
   WriteMarker(out, kTagEmptyMarker);
   WriteMarker(out, kTagEmptyClose);
-  const std::uint32_t kernWritten = WriteGlyphSection(font, out);
+  const GlyphSectionCounts written = WriteGlyphSection(font, out);
   WriteMarker(out, kTagFontEnd);
   WriteMarker(out, kEndRecordTag);
   out.Close();
@@ -80,7 +86,15 @@ bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* c
     font.SetError(kErrCreateNative, "");
     return false;
   }
-  if (counts != nullptr) *counts = {font.GlyphsWritten, font.GlyphsSkipped, font.CompositesDone, kernWritten};
+  if (counts != nullptr) {
+    *counts = {font.GlyphsWritten, font.GlyphsSkipped, font.CompositesDone, written.kernPairs};
+    counts->glyphsInFont = font.NumGlyphs;
+    counts->glyphsWritten = written.written.glyphs;
+    counts->leftOutBySubset = font.GlyphsLeftOutBySubset;
+    counts->emptySkipped = font.EmptyGlyphsSkipped;
+    counts->compositesAsReferences = written.written.compositesAsReferences;
+    counts->compositesAsOutlines = written.written.compositesAsOutlines;
+  }
   return true;
 }
 

@@ -22,6 +22,17 @@ struct TNativeFileCounts {
   std::uint16_t glyphsSkipped = 0;     // glyphs left out (GlyphsSkipped)
   std::uint16_t composites = 0;        // composites converted (CompositesDone)
   std::uint32_t kernPairsWritten = 0;  // 1400 records
+  // What became of the font's glyphs: every glyph index is one of written,
+  // left out by the subset, an empty glyph skipped, or without a code (the
+  // rest, .notdef among them).
+  std::uint16_t glyphsInFont = 0;           // maxp's numGlyphs
+  std::uint16_t glyphsWritten = 0;          // glyphs with at least one entry
+  std::uint16_t leftOutBySubset = 0;
+  std::uint16_t emptySkipped = 0;
+  std::uint16_t compositesAsReferences = 0;  // written composites, by how
+  std::uint16_t compositesAsOutlines = 0;
+
+  int WithoutCode() const { return glyphsInFont - glyphsWritten - leftOutBySubset - emptySkipped; }
 };
 
 // True when the whole file was written. False with ErrorCode 8437 (and no

@@ -26,6 +26,8 @@ void TTrueTypeFile::Clear() {
   KernPairCount = 0;
   GlyphsWritten = 0;
   GlyphsSkipped = 0;
+  GlyphsLeftOutBySubset = 0;
+  EmptyGlyphsSkipped = 0;
   HasMacCmap = HasSymbolCmap = HasUnicodeCmap = false;
   TranslateMacCopy = ImportOptions.TranslateMac != 0;
   UnicodeByCode.fill(0);

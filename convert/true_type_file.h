@@ -105,6 +105,10 @@ class TTrueTypeFile : public TGlyphLayer {
   std::unique_ptr<TSubsetTable> SubsetTable;            // absent unless the subset dialog ran
   std::uint16_t GlyphsWritten = 0;
   std::uint16_t GlyphsSkipped = 0;
+  // Why glyphs are left out, as AssignCodes decides it (for reports; the
+  // conversion itself goes by nfExcluded alone).
+  std::uint16_t GlyphsLeftOutBySubset = 0;
+  std::uint16_t EmptyGlyphsSkipped = 0;
   std::vector<TKernPair> KernPairs;  // glyph indices and font units until the writer
   std::uint16_t KernPairCount = 0;
   // CompositesDone is the glyph layer's (pass 2 counts there).

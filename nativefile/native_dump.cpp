@@ -39,7 +39,7 @@ class Dumper {
     out_ << "file: " << path << " (" << reader.FileSize() << " bytes)\n"
          << "header: version " << unsigned(reader.Version()) << ", sub-version "
          << unsigned(reader.SubVersion()) << ", first record at " << reader.HeaderLength()
-         << ", header long " << reader.HeaderLong() << "\n";
+         << ", unexplained header word (bytes 12 to 15) " << reader.HeaderLong() << "\n";
   }
 
   void record(const NativeRecord& rec) {

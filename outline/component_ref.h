@@ -8,14 +8,19 @@
 
 namespace vez {
 
-// TrueType component flags that the conversion reads. The arguments are
-// always x and y offsets in font units; ARGS_ARE_XY_VALUES, ROUND_XY_TO_GRID,
-// USE_MY_METRICS, OVERLAP_COMPOUND and the offset-scaling bits have no effect.
+// TrueType component flags that the conversion reads. ROUND_XY_TO_GRID,
+// USE_MY_METRICS and OVERLAP_COMPOUND have no effect.
 constexpr std::uint16_t kArgsAreWords = 0x0001;
+// The arguments are x and y offsets; without it, point numbers: the
+// component is placed so that its point arg2 lies on the point arg1 of the
+// components before it.
+constexpr std::uint16_t kArgsAreXYValues = 0x0002;
 constexpr std::uint16_t kHaveScale = 0x0008;
 constexpr std::uint16_t kMoreComponents = 0x0020;
 constexpr std::uint16_t kHaveXYScale = 0x0040;
 constexpr std::uint16_t kHaveTwoByTwo = 0x0080;
+constexpr std::uint16_t kScaledComponentOffset = 0x0800;    // the offset goes through the transform
+constexpr std::uint16_t kUnscaledComponentOffset = 0x1000;  // it does not (the rule without either)
 
 // Bytes of a record's arguments and transform, by its flags.
 inline std::size_t ArgumentBytes(std::uint16_t flags) { return (flags & kArgsAreWords) != 0 ? 4 : 2; }

@@ -3,18 +3,25 @@
 //
 // Pass 2 decomposes a composite (its components' outlines copied, shifted or
 // transformed) when a component has a scale or matrix, when PasteComposites
-// is on, or when a component cannot be referenced: it is itself a
-// composite, it is excluded, or it has no code (the writer leaves out
-// references to glyphs without a code). Otherwise the composite becomes a
-// list of at most 255 component references.
+// is on, or when the composite cannot be kept as references: a component is
+// itself a composite, is excluded, has no code (the writer leaves out
+// references to glyphs without a code), has no node or is cut off by a
+// cycle (the composite keeps the components that exist), is placed by point
+// numbers, or there are more components than a reference list holds.
+// Otherwise the composite becomes a list of component references.
+//
+// A composite on a cycle (its graph's order visits it last) does without
+// the components on the same cycle.
 //
 // A component that is itself a list of references is copied as the outline
 // its references make: each referenced glyph's nodes shifted by that
 // reference's offset. A decomposed composite of which nothing could be
 // assembled ends without payload rather than with its placeholder byte,
 // which is no outline.
+#include <algorithm>
 #include <string>
 
+#include "outline/component_record.h"
 #include "outline/component_ref.h"
 #include "outline/glyph_cursor.h"
 #include "outline/glyph_layer.h"
@@ -88,6 +95,7 @@ bool TGlyphLayer::RegisterComposite(std::int16_t g, std::span<const std::uint8_t
       return false;
     }
     if (TransformBytes(flags) != 0) CurrentNode->flags |= nfTransformed;
+    if ((flags & kArgsAreXYValues) == 0) point_matching_ = true;
   } while ((flags & kMoreComponents) != 0);
 
   // Pass 2 replaces the placeholder; until then it keeps the composite from
@@ -98,24 +106,56 @@ bool TGlyphLayer::RegisterComposite(std::int16_t g, std::span<const std::uint8_t
   return true;
 }
 
+void TGlyphLayer::NoteCutComponents(std::int16_t g, std::span<const std::uint8_t> glyph) {
+  if (!ComponentGraph.SameCycle(g, g)) return;
+  std::vector<std::uint16_t>& cut = cut_components_[static_cast<std::uint16_t>(g)];
+  GlyphCursor in(glyph, kGlyphHeaderSize);
+  std::uint16_t flags = 0;
+  do {
+    std::uint16_t component;
+    if (!in.Word(flags) || !in.Word(component)) break;
+    if (ComponentGraph.SameCycle(static_cast<std::int16_t>(component), g)) cut.push_back(component);
+    in.Skip(ArgumentBytes(flags) + TransformBytes(flags));
+  } while ((flags & kMoreComponents) != 0);
+  std::sort(cut.begin(), cut.end());
+}
+
+bool TGlyphLayer::CutOff(std::int16_t g, std::uint16_t component) const {
+  if (cut_components_.empty()) return false;
+  const auto found = cut_components_.find(static_cast<std::uint16_t>(g));
+  return found != cut_components_.end() && std::binary_search(found->second.begin(), found->second.end(), component);
+}
+
+TBlockNode* TGlyphLayer::UsableComponent(std::int16_t g, std::uint16_t component) {
+  return CutOff(g, component) ? nullptr : GlyphStore.Find(static_cast<std::int16_t>(component));
+}
+
+TBlockNode* TGlyphLayer::PeekUsableComponent(std::int16_t g, std::uint16_t component) const {
+  return CutOff(g, component) ? nullptr : GlyphStore.Peek(static_cast<std::int16_t>(component));
+}
+
 bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   std::span<const std::uint8_t> glyph = GlyphBytes(g, data);
   if (glyph.size() < kGlyphHeaderSize) return true;
   if (ReadGlyphHeader(glyph).numberOfContours != -1) return true;
   TBlockNode* node = GlyphStore.FindOrAppend(g);
   if (node == nullptr) return true;
+  // What the outline is made of is noted before it is built or left to
+  // wait: the components it does without, and the offsets of those placed
+  // by point numbers.
+  NoteCutComponents(g, glyph);
+  if (point_matching_) NotePointNumbering(g, glyph);
   bool decompose = (node->flags & nfTransformed) != 0;
   node->flags |= nfComposite;
-  decompose = decompose || PasteComposites;
-  // A component without a node leaves the composite with its placeholder.
-  if (!decompose && !ScanForDecomposition(glyph, decompose)) return true;
+  decompose = decompose || PasteComposites || CannotBeReferences(g, glyph);
 
   if (decompose && MayDeferOutline(*node)) {
     // The merged outline may wait when it surely fits; what it will be made
     // of is fixed by now (the components come earlier in the order).
-    const std::uint64_t bound = DecomposedBound(glyph);
+    const std::uint64_t bound = DecomposedBound(g, glyph);
     if (bound > 0 && bound <= TGlyphStore::kMaxPayload && pending_store_.buffer() != nullptr) {
       node->flags &= kDecomposedMask;
+      NoteDecomposed(g);
       node->data.reset();
       node->size = 0;
       node->pendingBound = static_cast<std::uint32_t>(bound);
@@ -127,12 +167,13 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   }
 
   node->pendingBound = 0;
-  if (decompose) BuildPendingComponents(glyph);
+  if (decompose) BuildPendingComponents(g, glyph);
   GlyphStore.ResetBuffer();
   std::uint8_t refCount = 0;
-  AssembleComposite(GlyphStore, glyph, decompose, refCount);
+  AssembleComposite(GlyphStore, g, glyph, decompose, refCount);
   if (decompose) {
     node->flags &= kDecomposedMask;
+    NoteDecomposed(g);
     if (GlyphStore.used == 0) {
       node->data.reset();
       node->size = 0;
@@ -146,90 +187,69 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   return true;
 }
 
-bool TGlyphLayer::ScanForDecomposition(std::span<const std::uint8_t> glyph, bool& decompose) {
+bool TGlyphLayer::CannotBeReferences(std::int16_t g, std::span<const std::uint8_t> glyph) {
   GlyphCursor in(glyph, kGlyphHeaderSize);
   std::uint16_t flags = 0;
+  std::size_t records = 0;
   do {
     std::uint16_t component;
-    if (!in.Word(flags) || !in.Word(component)) return true;
-    TBlockNode* comp = GlyphStore.Find(static_cast<std::int16_t>(component));
-    if (comp == nullptr) return false;
-    if ((comp->flags & (nfComposite | nfExcluded)) != 0 || !HasCode(component)) {
-      decompose = true;
-      return true;
-    }
+    if (!in.Word(flags) || !in.Word(component)) return false;
+    if (++records > kMaxComponentRefs || (flags & kArgsAreXYValues) == 0) return true;
+    const TBlockNode* comp = UsableComponent(g, component);
+    if (comp == nullptr || (comp->flags & (nfComposite | nfExcluded)) != 0 || !HasCode(component)) return true;
     in.Skip(ArgumentBytes(flags) + TransformBytes(flags));
   } while ((flags & kMoreComponents) != 0);
-  return true;
+  return false;
 }
 
-void TGlyphLayer::AssembleComposite(TGlyphStore& out, std::span<const std::uint8_t> glyph, bool decompose,
-                                    std::uint8_t& refCount) {
+void TGlyphLayer::AssembleComposite(TGlyphStore& out, std::int16_t g, std::span<const std::uint8_t> glyph,
+                                    bool decompose, std::uint8_t& refCount) {
   GlyphCursor in(glyph, kGlyphHeaderSize);
-  std::uint16_t flags = 0;
-  do {
-    std::uint16_t component;
-    std::int16_t arg1 = 0, arg2 = 0;
-    if (!in.Word(flags) || !in.Word(component)) return;
-    TBlockNode* comp = GlyphStore.Find(static_cast<std::int16_t>(component));
-    if ((flags & kArgsAreWords) != 0) {
-      if (!in.Short(arg1) || !in.Short(arg2)) return;
-    } else {
-      std::uint8_t b1, b2;
-      if (!in.Byte(b1) || !in.Byte(b2)) return;
-      arg1 = static_cast<std::int8_t>(b1);
-      arg2 = static_cast<std::int8_t>(b2);
+  TComponentRecord r;
+  for (std::size_t record = 0;; ++record) {
+    if (!ReadComponentRecord(in, r)) return;
+    // The transform fields hold what the record gives.
+    if ((r.flags & kHaveScale) != 0) {
+      CompScaleX = r.a;
+    } else if ((r.flags & kHaveXYScale) != 0) {
+      CompScaleX = r.a;
+      CompScaleY = r.d;
+    } else if ((r.flags & kHaveTwoByTwo) != 0) {
+      CompScaleX = r.a;
+      CompScale01 = r.b;
+      CompScale10 = r.c;
+      CompScaleY = r.d;
     }
-    // The transform as a, d (the scales), b (scale01), c (scale10).
-    bool read = true;
-    float a = 1.0f, d = 1.0f, b = 0.0f, c = 0.0f;
-    if ((flags & kHaveScale) != 0) {
-      read = in.F2Dot14(CompScaleX);
-      a = d = CompScaleX;
-    } else if ((flags & kHaveXYScale) != 0) {
-      read = in.F2Dot14(CompScaleX) && in.F2Dot14(CompScaleY);
-      a = CompScaleX;
-      d = CompScaleY;
-    } else if ((flags & kHaveTwoByTwo) != 0) {
-      read = in.F2Dot14(CompScaleX) && in.F2Dot14(CompScale01) && in.F2Dot14(CompScale10) &&
-             in.F2Dot14(CompScaleY);
-      a = CompScaleX;
-      d = CompScaleY;
-      b = CompScale01;
-      c = CompScale10;
+    TBlockNode* comp = UsableComponent(g, r.glyph);
+    if (comp != nullptr) {
+      if (decompose) {
+        if (!CopyComponent(out, comp, Placement(g, record, r), r)) return;  // the buffer is full
+      } else if (!r.Transformed() && refCount < kMaxComponentRefs) {
+        TComponentRef ref;
+        ref.dx = ScaleCoord(r.arg1);
+        ref.dy = ScaleCoord(r.arg2);
+        ref.glyph = static_cast<std::int16_t>(r.glyph);
+        std::uint8_t bytes[kComponentRefSize];
+        EncodeComponentRef(ref, bytes);
+        if (!out.PutBytes(bytes, kComponentRefSize)) return;
+        ++refCount;
+      }
     }
-    if (!read) return;
-    if (comp == nullptr) continue;
-    if (decompose) {
-      bool copied = TransformBytes(flags) == 0 ? CopyTranslated(out, comp, arg1, arg2)
-                                               : CopyTransformed(out, comp, arg1, arg2, a, d, b, c);
-      if (!copied) return;  // the buffer is full
-    } else if (TransformBytes(flags) == 0 && refCount < kMaxComponentRefs) {
-      TComponentRef ref;
-      ref.dx = ScaleCoord(arg1);
-      ref.dy = ScaleCoord(arg2);
-      ref.glyph = static_cast<std::int16_t>(component);
-      std::uint8_t bytes[kComponentRefSize];
-      EncodeComponentRef(ref, bytes);
-      if (!out.PutBytes(bytes, kComponentRefSize)) return;
-      ++refCount;
-    }
-  } while ((flags & kMoreComponents) != 0);
+    if ((r.flags & kMoreComponents) == 0) return;
+  }
 }
 
-bool TGlyphLayer::CopyTranslated(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2) {
-  // The offsets are rounded to host units before they are added.
-  std::int16_t dx = ScaleCoord(arg1);
-  std::int16_t dy = ScaleCoord(arg2);
+bool TGlyphLayer::CopyComponent(TGlyphStore& out, TBlockNode* comp, TOffset offset, const TComponentRecord& r) {
+  if (!r.Transformed()) {
+    // The offsets are rounded to host units before they are added.
+    const std::int16_t dx = ScaleCoord(offset.x);
+    const std::int16_t dy = ScaleCoord(offset.y);
+    return ForEachComponentNode(GlyphStore, comp, [&](TOutlineNode n) {
+      return PutNode(out, Add16(n.x, dx), Add16(n.y, dy), n.type);
+    });
+  }
   return ForEachComponentNode(GlyphStore, comp, [&](TOutlineNode n) {
-    return PutNode(out, Add16(n.x, dx), Add16(n.y, dy), n.type);
-  });
-}
-
-bool TGlyphLayer::CopyTransformed(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2,
-                                  float a, float d, float b, float c) {
-  return ForEachComponentNode(GlyphStore, comp, [&](TOutlineNode n) {
-    TOutlineNode t = TransformNode(n, arg1, arg2, a, d, b, c, UnitDivisor);
+    TOutlineNode t = TransformNode(n, offset.x, offset.y, r.a, r.d, r.b, r.c, UnitDivisor);
     return PutNode(out, t.x, t.y, t.type);
   });
 }

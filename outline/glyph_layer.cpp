@@ -21,21 +21,42 @@ void TGlyphLayer::Clear() {
   UnitDivisor = 1.0f;
   PasteComposites = false;
   CompositesDone = 0;
+  decomposed_.clear();
   CompScaleX = CompScaleY = 1.0f;
   CompScale01 = CompScale10 = 0.0f;
   Parse = TGlyphParseState{};
   CurrentNode = nullptr;
+  ForgetComponentNotes();
+}
+
+void TGlyphLayer::NoteDecomposed(std::int16_t g) {
+  const std::size_t index = static_cast<std::uint16_t>(g);
+  if (decomposed_.size() <= index) decomposed_.resize(index + 1);
+  decomposed_[index] = true;
 }
 
 void TGlyphLayer::Done() {
   glyf_table_ = -1;
+  decomposed_.clear();
   GlyphStore.Done();
   pending_store_.Done();
   pending_parse_ = TGlyphParseState{};
   ComponentGraph.Done();
   Parse = TGlyphParseState{};
   CurrentNode = nullptr;
+  ForgetComponentNotes();
   TTrueTypeReader::Done();
+}
+
+void TGlyphLayer::ForgetComponentNotes() {
+  cut_components_.clear();
+  point_matching_ = false;
+  point_counts_.clear();
+  matched_offsets_.clear();
+  lookup_work_ = 0;
+  lookup_parse_ = TGlyphParseState{};
+  lookup_glyph_ = -1;
+  lookup_levels_.clear();
 }
 
 std::int16_t TGlyphLayer::ScaleCoord(std::int32_t v) const { return vez::ScaleCoord(v, UnitDivisor); }

@@ -35,8 +35,11 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 #include "outline/component_graph.h"
+#include "outline/component_record.h"
 #include "outline/contour_walk.h"
 #include "outline/simple_glyph.h"
 #include "truetype/glyph_store.h"
@@ -80,6 +83,11 @@ class TGlyphLayer : public TTrueTypeReader {
   // are left as they were.
   void BuildPendingPayload(TBlockNode* node);
 
+  // Whether glyph g is a composite whose outline holds its components'
+  // (for reports: the store's flags no longer tell it from a simple glyph).
+  bool WasDecomposed(std::uint16_t g) const { return g < decomposed_.size() && decomposed_[g]; }
+  void NoteDecomposed(std::int16_t g);
+
   TGlyphStore GlyphStore;
   float UnitDivisor = 1.0f;
   bool PasteComposites = false;   // decompose every composite
@@ -115,20 +123,58 @@ class TGlyphLayer : public TTrueTypeReader {
   virtual const std::uint8_t* GlyphDataAgain(std::int16_t g);
 
  private:
+  std::vector<bool> decomposed_;  // by glyph index
   bool ParseSimpleGlyph(std::span<const std::uint8_t> glyph);
   bool RegisterComposite(std::int16_t g, std::span<const std::uint8_t> glyph);
-  bool ScanForDecomposition(std::span<const std::uint8_t> glyph, bool& decompose);
-  void AssembleComposite(TGlyphStore& out, std::span<const std::uint8_t> glyph, bool decompose,
+  // Notes the components of composite g that lie on a cycle with it, which
+  // it does without (pass 2, while the graph knows its cycles).
+  void NoteCutComponents(std::int16_t g, std::span<const std::uint8_t> glyph);
+  bool CutOff(std::int16_t g, std::uint16_t component) const;
+  // The node of a component of composite g; none when it has none or is cut
+  // off.
+  TBlockNode* UsableComponent(std::int16_t g, std::uint16_t component);
+  TBlockNode* PeekUsableComponent(std::int16_t g, std::uint16_t component) const;
+  // Must composite g be decomposed although none of its components has a
+  // transform?
+  bool CannotBeReferences(std::int16_t g, std::span<const std::uint8_t> glyph);
+  void AssembleComposite(TGlyphStore& out, std::int16_t g, std::span<const std::uint8_t> glyph, bool decompose,
                          std::uint8_t& refCount);
-  bool CopyTranslated(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2);
-  bool CopyTransformed(TGlyphStore& out, TBlockNode* comp, std::int16_t arg1, std::int16_t arg2,
-                       float a, float d, float b, float c);
+
+  // Where a component goes: the offset in font units (through the
+  // transform, for a scaled offset).
+  struct TOffset {
+    double x = 0.0, y = 0.0;
+  };
+  // Copies a component's nodes placed by its record.
+  bool CopyComponent(TGlyphStore& out, TBlockNode* comp, TOffset offset, const TComponentRecord& r);
+
+  // Forgets what pass 2 noted of the components.
+  void ForgetComponentNotes();
+
+  // Components placed by point numbers (point_matching.cpp).
+  struct TPoint32 {
+    std::int32_t x = 0, y = 0;
+  };
+  // The offset of record `record` of composite g.
+  TOffset Placement(std::int16_t g, std::size_t record, const TComponentRecord& r) const;
+  // A component's point p as the record places it.
+  static TPoint32 PlacePoint(const TComponentRecord& r, TOffset offset, TPoint32 p);
+  // Notes composite g's point count and the offsets of its components
+  // placed by points (pass 2, in its order).
+  void NotePointNumbering(std::int16_t g, std::span<const std::uint8_t> glyph);
+  // The number of points of glyph g; a composite's as noted.
+  std::uint32_t PointCountOf(std::int16_t g);
+  // Point i of glyph g, font units; false when it has none such.
+  bool GlyphPoint(std::int16_t g, std::uint32_t i, TPoint32& p);
+  bool SimplePoint(std::int16_t g, std::span<const std::uint8_t> glyph, std::uint32_t i, TPoint32& p);
+  // Steps of looking for points one import may take (records read, points parsed).
+  static constexpr std::uint64_t kPointLookupWork = std::uint64_t{1} << 26;
 
   // Deferred outlines (pending_payload.cpp).
   // The bound of a simple glyph's payload from its point count.
   static std::uint32_t SimpleOutlineBound(std::uint32_t pointCount);
   // The bound of a decomposed composite's payload from its components.
-  std::uint64_t DecomposedBound(std::span<const std::uint8_t> glyph) const;
+  std::uint64_t DecomposedBound(std::int16_t g, std::span<const std::uint8_t> glyph) const;
   // Where a look for waiting parts of a composite goes on: a component
   // record's offset and a reference within that record's component.
   struct PartCursor {
@@ -138,10 +184,10 @@ class TGlyphLayer : public TTrueTypeReader {
   // The next waiting node among a composite's components and the glyphs
   // their references name, from cursor on (which it advances); null when
   // none waits.
-  TBlockNode* FirstPendingPart(std::span<const std::uint8_t> glyph, PartCursor& cursor) const;
-  // Builds what waits among the components of a composite about to be
+  TBlockNode* FirstPendingPart(std::int16_t g, std::span<const std::uint8_t> glyph, PartCursor& cursor) const;
+  // Builds what waits among the components of composite g about to be
   // assembled.
-  void BuildPendingComponents(std::span<const std::uint8_t> glyph);
+  void BuildPendingComponents(std::int16_t g, std::span<const std::uint8_t> glyph);
   // Builds one waiting payload whose parts are all built.
   void BuildOwnPayload(TBlockNode* node);
 
@@ -149,6 +195,20 @@ class TGlyphLayer : public TTrueTypeReader {
   TContourWalker walker_;
   TGlyphStore pending_store_;         // assembles deferred outlines
   TGlyphParseState pending_parse_;    // reads deferred simple glyphs
+
+  std::unordered_map<std::uint16_t, std::vector<std::uint16_t>> cut_components_;  // by composite, sorted
+  bool point_matching_ = false;            // pass 1 met a component placed by points
+  std::vector<std::uint32_t> point_counts_;  // by glyph index: composites' noted point counts
+  // By composite: the offsets of its components placed by points, by record.
+  std::unordered_map<std::uint16_t, std::vector<TPoint32>> matched_offsets_;
+  std::uint64_t lookup_work_ = 0;
+  TGlyphParseState lookup_parse_;          // the last simple glyph looked into
+  std::int32_t lookup_glyph_ = -1;
+  struct TLookupLevel {
+    TComponentRecord record;
+    TOffset offset;
+  };
+  std::vector<TLookupLevel> lookup_levels_;
 };
 
 }  // namespace vez

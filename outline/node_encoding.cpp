@@ -35,8 +35,8 @@ bool PutTranslated(TGlyphStore& store, const std::uint8_t* nodes, std::size_t by
   return true;
 }
 
-TOutlineNode TransformNode(TOutlineNode node, std::int32_t dx, std::int32_t dy, float a, float d,
-                           float b, float c, float divisor) {
+TOutlineNode TransformNode(TOutlineNode node, double dx, double dy, float a, float d, float b, float c,
+                           float divisor) {
   double x = node.x;
   double y = node.y;
   float tx = ToSingle(a * x + c * y + dx / static_cast<double>(divisor));

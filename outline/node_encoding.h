@@ -40,10 +40,11 @@ bool PutTranslated(TGlyphStore& store, const std::uint8_t* nodes, std::size_t by
                    std::int16_t dx, std::int16_t dy);
 
 // The component transform of one node already in host units: x' = a x + c y
-// + dx / divisor, y' = d y + b x + dy / divisor, with (dx, dy) in font units;
+// + dx / divisor, y' = d y + b x + dy / divisor, with (dx, dy) in font units
+// (whole units, or a scaled offset);
 // each result is stored as a single-precision real, then rounded.
-TOutlineNode TransformNode(TOutlineNode node, std::int32_t dx, std::int32_t dy, float a, float d,
-                           float b, float c, float divisor);
+TOutlineNode TransformNode(TOutlineNode node, double dx, double dy, float a, float d, float b, float c,
+                           float divisor);
 
 // Copies the whole nodes of a stored payload through TransformNode.
 bool PutTransformed(TGlyphStore& store, const std::uint8_t* nodes, std::size_t byteCount,

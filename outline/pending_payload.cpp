@@ -62,12 +62,12 @@ std::uint32_t TGlyphLayer::SimpleOutlineBound(std::uint32_t pointCount) {
   return pointCount * kBytesPerPoint;
 }
 
-std::uint64_t TGlyphLayer::DecomposedBound(std::span<const std::uint8_t> glyph) const {
+std::uint64_t TGlyphLayer::DecomposedBound(std::int16_t g, std::span<const std::uint8_t> glyph) const {
   // What the decomposition copies: each component's nodes, or for one kept
   // as references, the nodes of the glyphs it refers to.
   std::uint64_t bound = 0;
   ForEachComponentRecord(glyph, kGlyphHeaderSize, [&](std::size_t, std::int16_t component) {
-    const TBlockNode* comp = GlyphStore.Peek(component);
+    const TBlockNode* comp = PeekUsableComponent(g, static_cast<std::uint16_t>(component));
     if (comp == nullptr) return true;
     if (!comp->HasPayload() || !IsReferenceList(comp)) {
       bound += NodeBytes(comp);
@@ -83,7 +83,8 @@ std::uint64_t TGlyphLayer::DecomposedBound(std::span<const std::uint8_t> glyph) 
   return bound;
 }
 
-TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph, PartCursor& cursor) const {
+TBlockNode* TGlyphLayer::FirstPendingPart(std::int16_t g, std::span<const std::uint8_t> glyph,
+                                          PartCursor& cursor) const {
   // Building a part never makes an earlier one wait again: each look goes
   // on from where the last one stopped, so a composite's parts cost one walk.
   TBlockNode* found = nullptr;
@@ -92,7 +93,7 @@ TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph, P
       cursor.record = at;
       cursor.reference = 0;
     }
-    TBlockNode* comp = GlyphStore.Peek(component);
+    TBlockNode* comp = PeekUsableComponent(g, static_cast<std::uint16_t>(component));
     if (comp == nullptr) return true;
     if (comp->PayloadPending()) {
       found = comp;
@@ -112,9 +113,9 @@ TBlockNode* TGlyphLayer::FirstPendingPart(std::span<const std::uint8_t> glyph, P
   return found;
 }
 
-void TGlyphLayer::BuildPendingComponents(std::span<const std::uint8_t> glyph) {
+void TGlyphLayer::BuildPendingComponents(std::int16_t g, std::span<const std::uint8_t> glyph) {
   PartCursor cursor;
-  while (TBlockNode* part = FirstPendingPart(glyph, cursor)) {
+  while (TBlockNode* part = FirstPendingPart(g, glyph, cursor)) {
     BuildPendingPayload(part);
     if (part->PayloadPending()) return;  // it could not be built: leave the rest
   }
@@ -143,7 +144,7 @@ void TGlyphLayer::BuildPendingPayload(TBlockNode* node) {
     }
     std::span<const std::uint8_t> glyph = GlyphBytes(top.node->key, GlyphDataAgain(top.node->key));
     TBlockNode* part = glyph.size() >= kGlyphHeaderSize && ReadGlyphHeader(glyph).numberOfContours == -1
-                           ? FirstPendingPart(glyph, top.parts)
+                           ? FirstPendingPart(top.node->key, glyph, top.parts)
                            : nullptr;
     if (part != nullptr) {
       if (++pushes > maxPushes) break;
@@ -181,7 +182,7 @@ void TGlyphLayer::BuildOwnPayload(TBlockNode* node) {
     pending_parse_.Forget();
   } else {
     std::uint8_t refCount = 0;
-    AssembleComposite(pending_store_, glyph, true, refCount);
+    AssembleComposite(pending_store_, node->key, glyph, true, refCount);
   }
   // As the store keeps it: an exact copy, none when nothing was made.
   node->data.reset();

@@ -88,6 +88,16 @@ TestFont MixedFont() {
   font.glyphs[709] = Composite({{.glyphIndex = 9}, {.glyphIndex = 10}});
   font.glyphs[710] = Composite({{.glyphIndex = 9999}});
   for (std::uint16_t g = 711; g < kGlyphs; ++g) font.glyphs[g] = SimpleGlyph({Square(static_cast<std::int16_t>(g), 0, 80)});
+  // A left-out composite that places a left-out glyph by point numbers,
+  // copied by a written one.
+  font.glyphs[711] = Composite({{.glyphIndex = 310}, {.glyphIndex = 311, .arg1 = 3, .arg2 = 1, .argsAreXY = false}});
+  font.recipe.glyphs[711].unicodes = {0x4F02};
+  latin(712, 0x00C5, Composite({{.glyphIndex = 711, .arg1 = 4}}));
+  // Left-out composites on a cycle, with glyphs outside it, copied by a
+  // written one.
+  font.glyphs[713] = Composite({{.glyphIndex = 714}, {.glyphIndex = 320}});
+  font.glyphs[714] = Composite({{.glyphIndex = 713}, {.glyphIndex = 321, .arg1 = 5}});
+  latin(715, 0x00C6, Composite({{.glyphIndex = 713, .arg2 = 3}}));
   return font;
 }
 

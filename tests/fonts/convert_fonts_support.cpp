@@ -149,8 +149,8 @@ FontConversion ConvertFontForTest(const std::string& font, const ScratchDir& dir
       text = end == std::string::npos ? std::string() : text.substr(end + 1);
     }
     if (text.rfind(prefix, 0) == 0) text = text.substr(prefix.size());
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
+    // The message box's text; an explanation may follow on further lines.
+    return text.substr(0, text.find('\n'));
   };
   run.defaultMessage = convert(false);
   run.defaultWritten = std::filesystem::exists(output);

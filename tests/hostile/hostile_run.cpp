@@ -47,10 +47,11 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
 std::vector<std::string> WithLimits(const std::vector<std::string>& argv, const ChildLimits& limits) {
-  if (!limits.addressSpace && !limits.fileSize) return argv;
+  if (!limits.addressSpace && !limits.fileSize && !limits.cpuSeconds) return argv;
   std::vector<std::string> limited = {kPrlimit};
   if (limits.addressSpace) limited.push_back("--as=" + std::to_string(*limits.addressSpace));
   if (limits.fileSize) limited.push_back("--fsize=" + std::to_string(*limits.fileSize));
+  if (limits.cpuSeconds) limited.push_back("--cpu=" + std::to_string(*limits.cpuSeconds));
   limited.push_back("--");
   limited.insert(limited.end(), argv.begin(), argv.end());
   return limited;

@@ -35,6 +35,7 @@ struct ResidentRun {
 struct ChildLimits {
   std::optional<std::size_t> addressSpace{};  // bytes (RLIMIT_AS)
   std::optional<std::size_t> fileSize{};      // bytes (RLIMIT_FSIZE; SIGXFSZ ignored, so writes fail)
+  std::optional<int> cpuSeconds{};            // processor time (RLIMIT_CPU; SIGXCPU ends the child)
 };
 
 class HostileSandbox {

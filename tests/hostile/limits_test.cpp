@@ -1,15 +1,22 @@
 // Every hostile input of up to 16 MB converts or fails by itself within
-// 5 seconds and 512 MB of address space: vez-convert (with every table
-// loaded whatever its length, the most work the settings allow) runs on
-// each under those limits and must end with its own exit status, neither
-// killed for its time nor ended by a signal (a refused allocation that was
-// not handled ends in one).
+// 5 seconds of processor time and 512 MB of address space: vez-convert
+// (with every table loaded whatever its length, the most work the settings
+// allow) runs on each under those limits and must end with its own exit
+// status, neither killed for its time nor ended by a signal (a refused
+// allocation that was not handled ends in one).
+//
+// The time bound is processor time, not time on the clock, so that the
+// verdict is the same on one processor as on many: the runs share whatever
+// processors there are. A wide clock bound stays, for a run that waits on
+// something and uses no processor time at all.
 //
 // Under AddressSanitizer the address space cannot be limited (its shadow
 // memory alone is larger) and everything runs many times slower: the
 // memory limit is left out, the time limit widened, and the inputs made
 // only to take time are left out.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <atomic>
 #include <thread>
@@ -20,11 +27,13 @@
 namespace vez::test {
 namespace {
 
-constexpr int kTimeLimitMs = 5000;
+constexpr int kCpuLimitSeconds = 5;
 constexpr int kSanitizedSlowdown = 20;
 constexpr std::size_t kAddressSpaceLimit = 512u << 20;
-// Runs at a time: few enough that each keeps a processor of its own.
 constexpr unsigned kParallelRuns = 4;
+// The clock bound of one run: all runs at a time sharing a single
+// processor, each using its whole processor time, twice over.
+constexpr int kClockBoundFactor = 2 * kParallelRuns;
 constexpr const char* kConvertPrefix = "vez-convert: ";
 
 struct LimitedRun {
@@ -47,7 +56,8 @@ TEST(HostileLimits, EveryInputConvertsOrFailsInTimeAndMemory) {
 
   ChildLimits limits;
   if (!kSanitized) limits.addressSpace = kAddressSpaceLimit;
-  const int timeLimit = kSanitized ? kTimeLimitMs * kSanitizedSlowdown : kTimeLimitMs;
+  limits.cpuSeconds = kSanitized ? kCpuLimitSeconds * kSanitizedSlowdown : kCpuLimitSeconds;
+  const int timeLimit = *limits.cpuSeconds * 1000 * kClockBoundFactor;
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < runs.size(); i = next++) {
@@ -63,7 +73,8 @@ TEST(HostileLimits, EveryInputConvertsOrFailsInTimeAndMemory) {
   for (const LimitedRun& run : runs) {
     SCOPED_TRACE(run.name);
     const ProcessResult& r = run.result;
-    EXPECT_FALSE(r.timed_out) << "still running after " << timeLimit << " ms";
+    EXPECT_FALSE(r.timed_out) << "still running after " << timeLimit << " ms on the clock";
+    EXPECT_NE(r.signal, SIGXCPU) << "used more than " << *limits.cpuSeconds << " s of processor time";
     EXPECT_EQ(r.signal, 0) << r.err;
     ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 1) << "exit status " << r.exit_code << ": " << r.err;
     if (r.exit_code == 1) {

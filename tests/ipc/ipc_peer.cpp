@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/ipc/process_link.h"
 #include "platform/user/user.h"
@@ -42,13 +43,14 @@ std::string SelfPath() {
 }  // namespace
 
 const std::string& IpcRuntimeDir() {
-  static ScratchSpace* space = [] {
-    // A peer inherits its parent's directory.
-    auto* s = std::getenv(kPeerVariable) ? nullptr : new ScratchSpace();
-    if (s) setenv("XDG_RUNTIME_DIR", s->path().c_str(), 1);
-    return s;
+  // A peer inherits its parent's directory; the parent's goes when it exits.
+  static const std::unique_ptr<ScratchSpace> space =
+      std::getenv(kPeerVariable) ? nullptr : std::make_unique<ScratchSpace>();
+  static const std::string path = [] {
+    if (!space) return std::string(std::getenv("XDG_RUNTIME_DIR"));
+    setenv("XDG_RUNTIME_DIR", space->path().c_str(), 1);
+    return space->path();
   }();
-  static const std::string path = space ? space->path() : std::getenv("XDG_RUNTIME_DIR");
   return path;
 }
 

@@ -47,9 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         GraphCase{"EdgesFromTheMostRecent", {5}, {{5, 7}, {5, 8}}, {5, 7, 8}, 0},
         GraphCase{"SharedComponent", {1, 2}, {{1, 3}, {2, 3}, {1, 4}}, {2, 1, 3, 4}, 0},
         GraphCase{"DuplicateEdgeCountsOnce", {1}, {{1, 2}, {1, 2}}, {1, 2}, 0},
-        // Two composites naming each other are never visited.
-        GraphCase{"Cycle", {1}, {{2, 3}, {3, 2}, {1, 4}}, {1, 4}, 2},
-        GraphCase{"SelfReference", {}, {{6, 6}}, {}, 1},
+        // Two composites naming each other come last, in order of creation,
+        // after the glyphs they use outside their cycle; so does one that
+        // uses them, after them.
+        GraphCase{"Cycle", {1}, {{2, 3}, {3, 2}, {1, 4}}, {1, 4, 2, 3}, 2},
+        GraphCase{"CycleBetweenOthers", {1}, {{3, 5}, {1, 2}, {2, 3}, {3, 2}}, {1, 3, 2, 5}, 3},
+        GraphCase{"TwoCycles", {}, {{2, 3}, {3, 2}, {3, 4}, {4, 5}, {5, 4}}, {2, 3, 4, 5}, 4},
+        GraphCase{"SelfReference", {}, {{6, 6}}, {6}, 1},
         GraphCase{"NegativeKeys", {-1}, {{-1, -2}}, {-1, -2}, 0}),
     [](const auto& info) { return info.param.name; });
 
@@ -74,6 +78,22 @@ TEST(ComponentGraphIndexTest, ManyUsesOfOneGlyphCountEachCompositeOnce) {
     EXPECT_EQ(graph.vertices()[0].edges.size(), static_cast<std::size_t>(uses));
     EXPECT_EQ(Order(graph), expected);
   }
+}
+
+TEST(ComponentGraphCycleTest, SameCycleIsTheStronglyConnectedPart) {
+  TComponentGraph graph;
+  for (auto [component, composite] : std::vector<std::pair<std::int16_t, std::int16_t>>{
+           {1, 2}, {2, 3}, {3, 2}, {3, 5}, {6, 6}, {7, 8}})
+    graph.AddDependency(component, composite);
+  graph.Sort();
+  EXPECT_TRUE(graph.SameCycle(2, 3));
+  EXPECT_TRUE(graph.SameCycle(3, 3));
+  EXPECT_TRUE(graph.SameCycle(6, 6));
+  EXPECT_FALSE(graph.SameCycle(1, 2));  // uses the cycle, is not on it
+  EXPECT_FALSE(graph.SameCycle(3, 5));
+  EXPECT_FALSE(graph.SameCycle(5, 5));
+  EXPECT_FALSE(graph.SameCycle(7, 8));
+  EXPECT_FALSE(graph.SameCycle(9, 9));  // no vertex
 }
 
 TEST(ComponentGraphIndexTest, AddGlyphFindsTheSameVertex) {

@@ -269,8 +269,8 @@ TEST_F(GlyphLayerTest, ScaledComponentIsDecomposedAnyway) {
 TEST_F(GlyphLayerTest, TwoByTwoMatrixAndByteArguments) {
   // xscale 0, scale01 1, scale10 -1, yscale 0, with byte arguments -1 and -128.
   Open({test::SimpleGlyph({kTriangle}),
-        RawComposite({{kHaveTwoByTwo, 0, {0xFF, 0x80}, {0, 0x4000, -0x4000, 0}}}),
-        RawComposite({{0, 0, {0xFF, 0x80}, {}}})});
+        RawComposite({{kHaveTwoByTwo | kArgsAreXYValues, 0, {0xFF, 0x80}, {0, 0x4000, -0x4000, 0}}}),
+        RawComposite({{kArgsAreXYValues, 0, {0xFF, 0x80}, {}}})});
   ASSERT_TRUE(Convert(true));
   // (x, y) -> (-y - 1, x - 128).
   EXPECT_EQ(Text(1), "M-1,-128 L-1,-28 L-101,-128");
@@ -299,16 +299,15 @@ TEST_F(GlyphLayerTest, ComponentsThatCannotBeReferencedForceDecomposition) {
   EXPECT_EQ(Node(6)->flags, 0);
 }
 
-TEST_F(GlyphLayerTest, ComponentWithoutANode) {
-  Open({test::SimpleGlyph({kTriangle}), Composite({At(0, 0, 0), At(40, 0, 0)})});
-  // Glyph 40 has no node: referencing keeps the placeholder ...
-  ASSERT_TRUE(Convert(false));
-  EXPECT_EQ(Node(1)->size, 1);
-  EXPECT_EQ(Node(1)->flags, nfComposite);
-  // ... decomposing skips it.
-  Open({test::SimpleGlyph({kTriangle}), Composite({At(0, 0, 0), At(40, 0, 0)})});
-  ASSERT_TRUE(Convert(true));
-  EXPECT_EQ(Text(1), "M0,0 L100,0 L0,100");
+TEST_F(GlyphLayerTest, ComponentWithoutANodeLeavesTheOthers) {
+  // Glyph 40 has no node: the composite is decomposed with what exists,
+  // whether or not references were asked for.
+  for (bool paste : {false, true}) {
+    Open({test::SimpleGlyph({kTriangle}), Composite({At(0, 0, 0), At(40, 0, 0)})});
+    ASSERT_TRUE(Convert(paste));
+    EXPECT_EQ(Text(1), "M0,0 L100,0 L0,100");
+    EXPECT_EQ(Node(1)->flags, 0);
+  }
 }
 
 TEST_F(GlyphLayerTest, NestedCompositesFollowTheOrder) {
@@ -319,23 +318,101 @@ TEST_F(GlyphLayerTest, NestedCompositesFollowTheOrder) {
   EXPECT_EQ(Text(0), "M110,20 L120,20 L120,30");
 }
 
-TEST_F(GlyphLayerTest, CyclesKeepTheirPlaceholders) {
-  Open({Composite({At(1, 0, 0)}), Composite({At(0, 0, 0)}), test::SimpleGlyph({kDot})});
-  ASSERT_TRUE(Convert(true));
-  EXPECT_EQ(Node(0)->size, 1);
-  EXPECT_EQ(Node(1)->size, 1);
-  EXPECT_EQ(Node(0)->flags, nfComposite);
-  EXPECT_EQ(font_->CompositesDone, 0);
+TEST_F(GlyphLayerTest, CyclesAreCutAndTheComponentsOutsideThemKept) {
+  // 0 uses 1 and the dot (2), 1 uses 0: a cycle. 3 uses 0; 4 uses itself
+  // and the dot.
+  for (bool paste : {false, true}) {
+    Open({Composite({At(1, 0, 0), At(2, 5, 0)}), Composite({At(0, 0, 0)}), test::SimpleGlyph({kDot}),
+          Composite({At(0, 0, 100)}), Composite({At(4, 0, 0), At(2, 0, 7)})});
+    ASSERT_TRUE(Convert(paste));
+    EXPECT_EQ(Text(0), "M15,10 L25,10 L25,20");
+    EXPECT_EQ(Node(1)->data, nullptr);  // all it uses lies on its cycle
+    EXPECT_EQ(Text(4), "M10,17 L20,17 L20,27");
+    for (std::int16_t g : {0, 1, 4}) EXPECT_EQ(Node(g)->flags, 0) << g;
+    // 3 comes after the cycle it uses, so 0 has its own outline by then.
+    if (paste) {
+      EXPECT_EQ(Text(3), "M15,110 L25,110 L25,120");
+    } else {
+      ASSERT_EQ(Refs(3).size(), 1u);
+      EXPECT_EQ(Refs(3)[0].glyph, 0);
+      EXPECT_EQ(Refs(3)[0].dy, 100.0f);
+    }
+    EXPECT_EQ(font_->CompositesDone, 4);
+  }
 }
 
-TEST_F(GlyphLayerTest, AtMost255References) {
-  std::vector<test::ComponentSpec> many;
-  for (int i = 0; i < 300; ++i) many.push_back(At(0, static_cast<std::int16_t>(i), 0));
-  Open({test::SimpleGlyph({kTriangle}), Composite(many)});
+TEST_F(GlyphLayerTest, MoreComponentsThanAReferenceListHoldsAreDecomposed) {
+  for (int count : {255, 256, 300}) {
+    std::vector<test::ComponentSpec> many;
+    for (int i = 0; i < count; ++i) many.push_back(At(0, static_cast<std::int16_t>(i), 0));
+    Open({test::SimpleGlyph({kTriangle}), Composite(many)});
+    ASSERT_TRUE(Convert());
+    if (count <= 255) {
+      EXPECT_EQ(Node(1)->size, 255 * 26);
+      EXPECT_EQ(ReferenceCount(Node(1)->flags), 255);
+      EXPECT_EQ(Refs(1).back().dx, 254.0f);
+    } else {
+      EXPECT_EQ(Node(1)->flags, 0) << count;
+      EXPECT_EQ(Node(1)->size, static_cast<std::size_t>(count) * 15);
+      const std::string last = "M" + std::to_string(count - 1) + ",0 L" + std::to_string(count + 99) + ",0 L" +
+                               std::to_string(count - 1) + ",100";
+      EXPECT_EQ(Text(1).substr(Text(1).size() - last.size()), last);
+    }
+  }
+}
+
+test::ComponentSpec ByPoints(std::uint16_t glyph, std::int16_t parentPoint, std::int16_t componentPoint) {
+  test::ComponentSpec c = At(glyph, parentPoint, componentPoint);
+  c.argsAreXY = false;
+  return c;
+}
+
+// A component placed by point numbers lands with its point on the point of
+// the components before it, points numbered as TrueType numbers them
+// (through composites, after their transforms); references cannot say so,
+// so the composite is decomposed.
+TEST_F(GlyphLayerTest, ComponentsPlacedByPointNumbers) {
+  const Contour base = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  const Contour accent = {{10, 10}, {20, 10}, {15, 30}};
+  test::ComponentSpec halfAccent = ByPoints(1, 2, 0);
+  halfAccent.scale = 0.5;
+  for (bool paste : {false, true}) {
+    Open({test::SimpleGlyph({base}), test::SimpleGlyph({accent}),
+          Composite({At(0, 0, 0), ByPoints(1, 2, 0)}),   // 2: accent point 0 on (100, 100)
+          Composite({At(2, 50, 0), ByPoints(1, 6, 2)}),  // 3: point 6 is 2's accent point 2, (155, 120)
+          Composite({At(0, 0, 0), halfAccent}),          // 4: the scaled point 0 is (5, 5)
+          Composite({At(0, 0, 0), ByPoints(1, 9, 0)}),   // 5: no point 9: no offset
+          RawComposite({{kArgsAreXYValues | kArgsAreWords, 0, {0, 0, 0, 0}}, {0, 1, {2, 0}}})});  // 6: bytes
+    ASSERT_TRUE(Convert(paste));
+    EXPECT_EQ(Text(2), "M0,0 L100,0 L100,100 L0,100 M100,100 L110,100 L105,120");
+    EXPECT_EQ(Node(2)->flags, 0);
+    EXPECT_EQ(Text(3), "M50,0 L150,0 L150,100 L50,100 M150,100 L160,100 L155,120 M150,100 L160,100 L155,120");
+    EXPECT_EQ(Text(4), "M0,0 L100,0 L100,100 L0,100 M100,100 L105,100 L102,110");
+    EXPECT_EQ(Text(5), "M0,0 L100,0 L100,100 L0,100 M10,10 L20,10 L15,30");
+    EXPECT_EQ(Text(6), Text(2));
+  }
+}
+
+// A scaled component offset goes through the component's transform, unless
+// the unscaled flag says otherwise.
+TEST_F(GlyphLayerTest, ScaledComponentOffsets) {
+  const Contour accent = {{10, 10}, {20, 10}, {15, 30}};
+  auto half = [](std::uint16_t extraFlags) {
+    test::ComponentSpec c = At(0, 100, 40);
+    c.scale = 0.5;
+    c.extraFlags = extraFlags;
+    return c;
+  };
+  Open({test::SimpleGlyph({accent}), Composite({half(kScaledComponentOffset)}),
+        Composite({half(kScaledComponentOffset | kUnscaledComponentOffset)}), Composite({half(0)}),
+        // (x, y) -> (-y, x), the offset (100, 40) with it: (-40, 100).
+        RawComposite({{kHaveTwoByTwo | kArgsAreWords | kArgsAreXYValues | kScaledComponentOffset, 0,
+                       {0, 100, 0, 40}, {0, 0x4000, -0x4000, 0}}})});
   ASSERT_TRUE(Convert());
-  EXPECT_EQ(Node(1)->size, 255 * 26);
-  EXPECT_EQ(ReferenceCount(Node(1)->flags), 255);
-  EXPECT_EQ(Refs(1).back().dx, 254.0f);
+  EXPECT_EQ(Text(1), "M55,25 L60,25 L58,35");
+  EXPECT_EQ(Text(2), "M105,45 L110,45 L108,55");
+  EXPECT_EQ(Text(3), Text(2));
+  EXPECT_EQ(Text(4), "M-50,110 L-50,120 L-70,115");
 }
 
 TEST_F(GlyphLayerTest, ReferenceListAsAComponentIsCopiedThroughItsReferences) {

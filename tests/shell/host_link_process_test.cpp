@@ -65,6 +65,9 @@ TEST_F(HostLinkProcess, OneShotStartsImportsRepliesWithTheFlagWordAndEnds) {
       << messages[0];
   EXPECT_EQ(messages[1], "FM_RESULT wParam=0x000C no result") << "Optimize and Autohint default to yes";
   EXPECT_EQ(r.exit_code, 1) << "no file arrived";
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "vez-host: failed: 0 of 1 replies brought a file; vez exited with status 0");
   ExpectNothingOnScreen();
 }
 
@@ -73,11 +76,12 @@ TEST_F(HostLinkProcess, TheOptionsBlockOnTheCommandLineReachesTheImport) {
     const char* digits;
     const char* flags;
     const char* options;
+    const char* named;  // the flag word as vez-host explains it
   } cases[] = {
-      {"00000", "0x0000", "0,0,0,0,0"},
-      {"10110", "0x0004", "1,0,1,1,0"},
-      {"01001", "0x0008", "0,1,0,0,1"},
-      {"11111", "0x000C", "1,1,1,1,1"},
+      {"00000", "0x0000", "0,0,0,0,0", "neither optimize nor autohint"},
+      {"10110", "0x0004", "1,0,1,1,0", "optimize"},
+      {"01001", "0x0008", "0,1,0,0,1", "autohint"},
+      {"11111", "0x000C", "1,1,1,1,1", "optimize, autohint"},
   };
   for (const auto& c : cases) {
     ProgramSandbox sandbox;
@@ -85,6 +89,7 @@ TEST_F(HostLinkProcess, TheOptionsBlockOnTheCommandLineReachesTheImport) {
     std::vector<std::string> messages = Messages(r);
     ASSERT_EQ(messages.size(), 2u) << c.digits << r.err;
     EXPECT_EQ(messages[1], std::string("FM_RESULT wParam=") + c.flags + " no result") << c.digits;
+    EXPECT_NE(r.out.find(std::string("\n  wParam: flags ") + c.flags + ": " + c.named + "\n"), std::string::npos) << r.out;
     auto replies = LinesStarting(sandbox.Trace(), "reply ");
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0], std::string("reply ") + c.flags + " - sent options " + c.options);
@@ -105,6 +110,7 @@ TEST_F(HostLinkProcess, ResidentAnswersEveryImportWithItsWindowUntilClosed) {
     EXPECT_EQ(messages[i + 1], "FM_RESULT wParam=" + window + " no result")
         << "a resident reply carries the window, whatever the options";
   }
+  EXPECT_NE(r.out.find("\n  wParam: vez's window " + window + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("no reply to that FM_IMPORT"), std::string::npos)
       << "the empty path was answered by nothing";
   EXPECT_EQ(r.exit_code, 1);

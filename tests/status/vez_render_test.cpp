@@ -27,6 +27,7 @@ TEST(VezRender, DrawsEachDialogIntoAPicture) {
   } cases[] = {{"STATUSC", 200},        {"D_MSG", 150},      {"d_simple", 150},
                {"YES_NO", 150},         {"YES_NO --unfold", 150},
                {"IMPORT_SUBSET", 150},  {"D_MSG --text 'Can not Read File'", 150},
+               {"YES_NO --caption1 Retry --caption2 Cancel --text \"Can't read drive D:\" --more 4427 --unfold", 150},
                {"TT_IMPORT_OPTIONS", 250}, {"QUICK_HELP", 150},
                {"QUICK_HELP --number 29707 --text PANOSE", 150}};
   for (const Case& k : cases) {
@@ -64,6 +65,7 @@ TEST(VezRender, UnknownDialogsAndWrongUsageFail) {
   EXPECT_EQ(RunRender("NO_SUCH_DIALOG -o " + ::testing::TempDir() + "x.png"), 1);
   EXPECT_EQ(RunRender(""), 2);
   EXPECT_EQ(RunRender("--bogus"), 2);
+  EXPECT_EQ(RunRender("YES_NO --caption1"), 2);
   EXPECT_EQ(RunRender("--help"), 0);
   EXPECT_EQ(RunRender("STATUSC -o /nonexistent-dir/x.png"), 1);
 }

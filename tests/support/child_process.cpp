@@ -159,11 +159,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const EnvChanges&
 ScratchSpace::ScratchSpace() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vez-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  owner_ = getpid();
 }
 
 ScratchSpace::~ScratchSpace() {
   std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  if (!path_.empty() && getpid() == owner_) std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace vez::test

@@ -54,7 +54,8 @@ class ChildProcess {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const EnvChanges& env = {},
                          int timeout_ms = 60000);
 
-// A fresh directory, removed with everything in it at the end.
+// A fresh directory, removed with everything in it at the end (by the
+// process that made it: a forked child that exits leaves it to its parent).
 class ScratchSpace {
  public:
   ScratchSpace();
@@ -66,6 +67,7 @@ class ScratchSpace {
 
  private:
   std::string path_;
+  pid_t owner_ = 0;
 };
 
 // The program's path in the build's bin directory.

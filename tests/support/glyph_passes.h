@@ -78,6 +78,18 @@ class GlyphPassFile : public TGlyphLayer {
     return op == kOpParseGlyph ? ParseGlyph(g, data) : ConvertComposite(g, data);
   }
 
+  // A glyph's bytes again, from the glyf table in memory (components
+  // placed by point numbers look into their components' points).
+  const std::uint8_t* GlyphDataAgain(std::int16_t g) override {
+    const auto index = static_cast<std::uint16_t>(g);
+    const int glyf = TablePresent(kTagGlyf);
+    if (glyf == 0 || index >= GlyphLocations.size() || GlyphLocations[index].length <= 0) return nullptr;
+    const TGlyphLocation loc = GlyphLocations[index];
+    std::span<const std::uint8_t> table = TableData(glyf);
+    if (loc.offset > table.size() || static_cast<std::uint32_t>(loc.length) > table.size() - loc.offset) return nullptr;
+    return table.data() + loc.offset;
+  }
+
   // Pass 1 over every glyph, in index order; stops at the first failure or
   // error code, as the conversion pass does after each glyph.
   bool RunPass1() {

@@ -14,7 +14,9 @@ class VezConvertBesideHost : public ::testing::Test {
   // The file a host receives for the font, copied to `out`; the temporary
   // file vez handed over is the host's, so it is removed here.
   bool Import(const std::string& font, const std::string& options, const std::string& out) {
-    const ProgramRun r = RunProgram(dir_, "vez-host", {"--options=" + options, "-o", out, font});
+    // The windows' rendezvous in the scratch directory, which goes with it.
+    const ProgramRun r =
+        RunProgram(dir_, "vez-host", {"--options=" + options, "-o", out, font}, {{"XDG_RUNTIME_DIR", Path("")}});
     std::smatch m;
     const std::regex result("FM_RESULT wParam=0x[0-9A-F]+ path=(.+)\n");
     if (std::regex_search(r.out, m, result)) std::filesystem::remove(m[1].str());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/nativefile/native_test_files.h"
@@ -26,8 +27,12 @@ inline std::string ShellQuoted(const std::string& s) {
   return q + "'";
 }
 
-inline ProgramRun RunProgram(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args) {
-  std::string command = ShellQuoted(std::string(VEZ_BIN_DIR) + "/" + program);
+// env: variables set for the program, NAME and value.
+inline ProgramRun RunProgram(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  std::string command;
+  for (const auto& [name, value] : env) command += name + "=" + ShellQuoted(value) + " ";
+  command += ShellQuoted(std::string(VEZ_BIN_DIR) + "/" + program);
   for (const std::string& a : args) command += " " + ShellQuoted(a);
   command += " >" + ShellQuoted(dir.path(".stdout")) + " 2>" + ShellQuoted(dir.path(".stderr"));
   ProgramRun r;

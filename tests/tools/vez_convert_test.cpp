@@ -31,6 +31,10 @@ class VezConvertProgram : public ::testing::Test {
     WriteFont(Path(name), font);
     return Path(name);
   }
+  std::string EmptyFile(const std::string& name) {
+    WriteWholeFile(Path(name), Bytes{});
+    return Path(name);
+  }
 
   ScratchDir dir_;
 };
@@ -47,12 +51,32 @@ TEST_F(VezConvertProgram, ConvertsAFontIntoAFileThatReadsBack) {
   EXPECT_NE(dump.out.find("3 glyph entries, 1 kerning pair, 0 warnings"), std::string::npos) << dump.out;
 }
 
-TEST_F(VezConvertProgram, SummaryLineCountsWhatWasWritten) {
-  const std::string font = Font("squares.ttf", SquareFont(4));
-  const ProgramRun r = Convert({"--summary", font, "-o", Path("out.zod")});
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::regex line(".*squares\\.ttf: 3 glyph entries, 0 skipped, 0 composites, 1 kerning pairs, [0-9]+\\.[0-9]{3} s\n");
-  EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
+TEST_F(VezConvertProgram, SummaryLineAddsUpTheGlyphs) {
+  const std::string squares = Font("squares.ttf", SquareFont(4));
+  const std::string composite = Font("composite.ttf", CompositeFont());
+  struct Case {
+    std::vector<std::string> args;
+    std::string counts;
+  };
+  const Case cases[] = {
+      {{squares},
+       "4 glyphs = 3 written \\+ 0 left out by the subset \\+ 1 without a code \\+ 0 empty skipped; 3 entries; "
+       "composites 0 as references, 0 as outlines; 1 kerning pair"},
+      {{composite},
+       "5 glyphs = 3 written \\+ 0 left out by the subset \\+ 1 without a code \\+ 1 empty skipped; 3 entries; "
+       "composites 1 as references, 0 as outlines; 0 kerning pairs"},
+      {{"--paste-composites=yes", composite}, ".*composites 0 as references, 1 as outlines.*"},
+      {{"--skip-empty=no", composite}, "5 glyphs = 4 written \\+ 0 left out by the subset \\+ 1 without a code \\+ 0.*"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--summary"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"-o", Path("out.zod")});
+    const ProgramRun r = Convert(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::regex line(".*\\.ttf: " + c.counts + "; [0-9]+\\.[0-9]{3} s\n");
+    EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
+  }
 }
 
 TEST_F(VezConvertProgram, FailureSaysWhatTheMessageBoxWouldAndLeavesNoFile) {
@@ -68,8 +92,12 @@ TEST_F(VezConvertProgram, FailureSaysWhatTheMessageBoxWouldAndLeavesNoFile) {
   };
   const Case cases[] = {
       {Font("nocmap.ttf", noCmap), "Missing table: \"cmap\""},
-      {Font("bigkern.ttf", bigKern), "kern 11170"},
-      {Path("absent.ttf"), "Can not Read File"},
+      {Font("bigkern.ttf", bigKern),
+       "kern 11170\n  the kern table is 70000 bytes long, longer than the 65520 bytes the host reads; "
+       "--large-tables=yes converts it"},
+      {Path("absent.ttf"), "Can not Read File (no such file)"},
+      {Path(""), "Can not Read File (is a directory)"},
+      {EmptyFile("empty.ttf"), "Can not Read File (empty file)"},
       {Font("noglyf.ttf", noGlyf), "not converted: the font has no glyph data (glyf and loca)"},
   };
   for (const Case& c : cases) {
@@ -106,6 +134,7 @@ TEST_F(VezConvertProgram, UsageErrors) {
       {{"--frobnicate", font, "-o", Path("x.zod")}, "unknown option --frobnicate"},
       {{"--select-block=Klingon", font, "-o", Path("x.zod")}, "--select-block: no block of the subset list is \"Klingon\""},
       {{font, other, "-o", Path("x.zod")}, "several fonts need -o to name an existing directory"},
+      {{font, "-o", font}, "the output " + font + " is the font " + font + " itself"},
   };
   for (const Case& c : cases) {
     const ProgramRun r = Convert(c.args);
@@ -135,7 +164,10 @@ TEST_F(VezConvertProgram, SeveralFontsIntoADirectoryInTheirOrder) {
   const ProgramRun r = Convert(args);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(DirectoryNames(Path("out")), (std::vector<std::string>{"a.zod", "b.zod", "c.zod"}));
-  const std::regex lines(".*c\\.ttf: 2 glyph entries.*\n.*a\\.ttf: 4 glyph entries.*\n.*b\\.ttf: 3 glyph entries.*\n");
+  const std::regex lines(
+      ".*c\\.ttf: 3 glyphs = 2 written .*\n.*a\\.ttf: 5 glyphs = 4 written .*\n.*b\\.ttf: 4 glyphs = 3 written .*\n"
+      "total of 4 fonts \\(1 not converted\\): 12 glyphs = 9 written \\+ 0 left out by the subset \\+ 3 without a "
+      "code \\+ 0 empty skipped; 9 entries; .*\n");
   EXPECT_TRUE(std::regex_match(r.out, lines)) << r.out;
   EXPECT_EQ(r.err, "vez-convert: " + fonts[2] + ": Missing table: \"cmap\"\n");
 }

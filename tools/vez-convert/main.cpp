@@ -30,7 +30,18 @@ std::string OutputInDirectory(const std::string& dir, const std::string& font) {
   return (std::filesystem::path(dir) / (name.string() + kNativeExtension)).string();
 }
 
-int ConvertOne(const vez::batch::ConvertArgs& args, const std::string& font, const std::string& output) {
+// Whether writing output would overwrite one of the fonts to convert.
+const std::string* FontAt(const std::string& output, const std::vector<std::string>& fonts) {
+  for (const std::string& font : fonts) {
+    std::error_code error;
+    if (std::filesystem::equivalent(font, output, error)) return &font;
+  }
+  return nullptr;
+}
+
+// Converts one font; report: its tally, encoded, when it was converted.
+int ConvertOne(const vez::batch::ConvertArgs& args, const std::string& font, const std::string& output,
+               std::string& report) {
   const vez::batch::JobResult result = vez::batch::ConvertFontFile(args, font, output);
   if (!result.ok) {
     std::cerr << "vez-convert: " << font << ": " << result.message << "\n";
@@ -38,7 +49,32 @@ int ConvertOne(const vez::batch::ConvertArgs& args, const std::string& font, con
   }
   if (!result.subset.empty()) std::cerr << "vez-convert: " << font << ": " << result.subset << "\n";
   if (args.summary) std::cout << vez::batch::SummaryLine(font, result) << "\n";
+  report = vez::batch::SummaryTally::Of(result).Encode();
   return kExitOk;
+}
+
+// Several fonts at once; with --summary, a total line after theirs.
+int ConvertAll(const vez::batch::ConvertArgs& args, const std::vector<std::string>& outputs) {
+  std::vector<std::string> reports;
+  const int status = vez::batch::RunJobsInParallel(
+      args.fonts.size(),
+      [&](std::size_t i, std::string& report) {
+        vez::batch::InstallCleanupHandlers();
+        return ConvertOne(args, args.fonts[i], outputs[i], report);
+      },
+      &reports);
+  if (args.summary) {
+    vez::batch::SummaryTally sum;
+    std::size_t converted = 0;
+    for (const std::string& report : reports) {
+      vez::batch::SummaryTally one;
+      if (!one.Decode(report)) continue;
+      sum.Add(one);
+      ++converted;
+    }
+    std::cout << vez::batch::TotalLine(converted, args.fonts.size() - converted, sum) << "\n";
+  }
+  return status;
 }
 
 }  // namespace
@@ -61,12 +97,14 @@ int main(int argc, char** argv) {
   for (const std::string& font : args.fonts) {
     outputs.push_back(toDirectory ? OutputInDirectory(args.output, font) : args.output);
     if (!taken.insert(outputs.back()).second) return Usage("two fonts would both be written to " + outputs.back());
+    if (const std::string* font = FontAt(outputs.back(), args.fonts))
+      return Usage("the output " + outputs.back() + " is the font " + *font + " itself");
   }
 
   vez::batch::InstallCleanupHandlers();
-  if (args.fonts.size() == 1) return ConvertOne(args, args.fonts[0], outputs[0]);
-  return vez::batch::RunJobsInParallel(args.fonts.size(), [&](std::size_t i) {
-    vez::batch::InstallCleanupHandlers();
-    return ConvertOne(args, args.fonts[i], outputs[i]);
-  });
+  if (args.fonts.size() == 1 && !toDirectory) {
+    std::string report;
+    return ConvertOne(args, args.fonts[0], outputs[0], report);
+  }
+  return ConvertAll(args, outputs);
 }

@@ -19,9 +19,10 @@ constexpr int kExitChildFailed = 1;
 
 struct Child {
   pid_t pid = -1;
-  int out = -1;  // read ends of the child's stdout and stderr
+  int out = -1;  // read ends of the child's stdout, stderr and report
   int err = -1;
-  std::string outText, errText;
+  int rep = -1;
+  std::string outText, errText, report;
   int status = -1;
   bool finished = false;
 };
@@ -46,31 +47,37 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
-bool Start(Child& child, std::size_t index, const std::function<int(std::size_t)>& job) {
-  int out[2], err[2];
-  if (pipe(out) != 0) return false;
-  if (pipe(err) != 0) {
-    close(out[0]);
-    close(out[1]);
+bool Start(Child& child, std::size_t index, const Job& job) {
+  int pipes[3][2];
+  int made = 0;
+  for (; made < 3; ++made)
+    if (pipe(pipes[made]) != 0) break;
+  std::fflush(nullptr);
+  const pid_t pid = made == 3 ? fork() : -1;
+  if (pid < 0) {
+    for (int i = 0; i < made; ++i) {
+      close(pipes[i][0]);
+      close(pipes[i][1]);
+    }
     return false;
   }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return false;
+  auto [out, err, rep] = pipes;
   if (pid == 0) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
-    const int status = job(index);
+    for (int fd : {out[0], out[1], err[0], err[1], rep[0]}) close(fd);
+    std::string report;
+    const int status = job(index, report);
     std::fflush(nullptr);
+    WriteAll(rep[1], report);
     _exit(status);
   }
-  close(out[1]);
-  close(err[1]);
+  for (int fd : {out[1], err[1], rep[1]}) close(fd);
   child.pid = pid;
   child.out = out[0];
   child.err = err[0];
+  child.rep = rep[0];
   gRunning.push_back(pid);
   return true;
 }
@@ -93,15 +100,16 @@ void Step(std::vector<Child>& children) {
   for (Child& c : children) {
     if (c.out >= 0) fds.push_back({c.out, POLLIN, 0});
     if (c.err >= 0) fds.push_back({c.err, POLLIN, 0});
+    if (c.rep >= 0) fds.push_back({c.rep, POLLIN, 0});
   }
   if (!fds.empty()) poll(fds.data(), fds.size(), -1);
   for (Child& c : children) {
-    for (int* fd : {&c.out, &c.err}) {
+    for (auto [fd, text] : {std::pair{&c.out, &c.outText}, {&c.err, &c.errText}, {&c.rep, &c.report}}) {
       if (*fd < 0) continue;
       for (const pollfd& p : fds)
-        if (p.fd == *fd && p.revents != 0) Drain(*fd, fd == &c.out ? c.outText : c.errText);
+        if (p.fd == *fd && p.revents != 0) Drain(*fd, *text);
     }
-    if (c.pid > 0 && !c.finished && c.out < 0 && c.err < 0) {
+    if (c.pid > 0 && !c.finished && c.out < 0 && c.err < 0 && c.rep < 0) {
       int raw = 0;
       while (waitpid(c.pid, &raw, 0) < 0 && errno == EINTR) {
       }
@@ -122,7 +130,7 @@ unsigned UsableProcessors() {
   return online > 0 ? static_cast<unsigned>(online) : 1;
 }
 
-int RunJobsInParallel(std::size_t count, const std::function<int(std::size_t)>& job) {
+int RunJobsInParallel(std::size_t count, const Job& job, std::vector<std::string>* reports) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, ForwardAndDie);
   const std::size_t width = UsableProcessors();
   std::vector<Child> children(count);
@@ -146,6 +154,7 @@ int RunJobsInParallel(std::size_t count, const std::function<int(std::size_t)>& 
       WriteAll(STDOUT_FILENO, c.outText);
       WriteAll(STDERR_FILENO, c.errText);
       worst = std::max(worst, c.status);
+      if (reports) reports->push_back(std::move(c.report));
     }
     if (printed == count) break;
     Step(children);

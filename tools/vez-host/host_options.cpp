@@ -28,6 +28,10 @@ const char* const kHostUsage =
     "Messages received are printed as\n"
     "  FM_STARTED wParam=0xWWWW lParam=3\n"
     "  FM_RESULT wParam=0xWWWW path=PATH      (or: no result)\n"
+    "each followed by indented lines that say what it means: whose window\n"
+    "wParam is, or its option flags by name (\"flags 0x000C: optimize,\n"
+    "autohint\"), and where the native file is. A last line gives the outcome:\n"
+    "  vez-host: ok: every reply brought a file (1); vez exited with status 0\n"
     "Exit status: 0 when every reply brought a file, 1 when a reply came without\n"
     "one or none came, 2 for a wrong command line or when vez cannot be run.\n";
 

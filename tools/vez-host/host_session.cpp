@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
@@ -31,6 +33,9 @@ constexpr const char* kWindowClass = "VezHostWindow";
 constexpr UINT kChildTimer = 1;
 constexpr UINT kChildPollMs = 20;
 constexpr DWORD kPathBlockSize = 256;
+// The option flag word's bits (Optimize, Autohint); no others are used.
+constexpr WPARAM kFlagOptimize = 0x0004;
+constexpr WPARAM kFlagAutohint = 0x0008;
 
 HostSession* g_session = nullptr;
 
@@ -50,6 +55,21 @@ std::string BlockText(LPARAM lParam) {
   if (where.offset >= size) return {};
   const char* end = text + (size - where.offset);
   return std::string(text, std::find(text, end, '\0'));
+}
+
+// The option flag word of a one-shot or dialog reply in words:
+// "flags 0x000C: optimize, autohint".
+std::string FlagWordText(WPARAM word) {
+  std::string names;
+  for (auto [bit, name] : {std::pair<WPARAM, const char*>{kFlagOptimize, "optimize"}, {kFlagAutohint, "autohint"}}) {
+    if ((word & bit) == 0) continue;
+    names += names.empty() ? "" : ", ";
+    names += name;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "flags 0x%04X: %s", static_cast<unsigned>(word),
+                names.empty() ? "neither optimize nor autohint" : names.c_str());
+  return text;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -127,8 +147,23 @@ int HostSession::Run() {
   if (WIFSIGNALED(child_status_)) {
     std::fprintf(stderr, "vez-host: vez ended by signal %d\n", WTERMSIG(child_status_));
   }
-  if (copy_failed_) return 2;
-  return replies_ > 0 && files_ == replies_ ? 0 : 1;
+  const int status = copy_failed_ ? 2 : replies_ > 0 && files_ == replies_ ? 0 : 1;
+  PrintOutcome(status);
+  return status;
+}
+
+// The closing line: what the run came to, in one line after the messages.
+void HostSession::PrintOutcome(int status) const {
+  std::string vez = "vez is still running";
+  if (child_ended_ && WIFEXITED(child_status_)) vez = "vez exited with status " + std::to_string(WEXITSTATUS(child_status_));
+  else if (child_ended_ && WIFSIGNALED(child_status_)) vez = "vez was ended by signal " + std::to_string(WTERMSIG(child_status_));
+  std::string verdict;
+  if (status == 0) verdict = "ok: every reply brought a file (" + std::to_string(files_) + ")";
+  else if (copy_failed_) verdict = "failed: a native file could not be copied to " + options_.output;
+  else if (replies_ == 0) verdict = "failed: no reply came";
+  else verdict = "failed: " + std::to_string(files_) + " of " + std::to_string(replies_) + " replies brought a file";
+  std::printf("vez-host: %s; %s\n", verdict.c_str(), vez.c_str());
+  std::fflush(stdout);
 }
 
 LRESULT HostSession::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -145,6 +180,7 @@ void HostSession::OnStarted(WPARAM wParam, LPARAM lParam) {
   vez_window_ = wParam;
   std::printf("FM_STARTED wParam=0x%04X lParam=%ld\n", static_cast<unsigned>(wParam),
               static_cast<long>(lParam));
+  std::printf("  vez (window 0x%04X) starts an import\n", static_cast<unsigned>(wParam));
   std::fflush(stdout);
 }
 
@@ -155,8 +191,21 @@ void HostSession::OnResult(WPARAM wParam, LPARAM lParam) {
   if (path.empty()) {
     std::printf("FM_RESULT wParam=0x%04X no result\n", static_cast<unsigned>(wParam));
   } else {
-    ++files_;
     std::printf("FM_RESULT wParam=0x%04X path=%s\n", static_cast<unsigned>(wParam), path.c_str());
+  }
+  // A resident reply, and a cancelled dialog's, carry vez's window; the
+  // others the option flag word (which a small window handle may look like,
+  // so the mode decides).
+  const bool window = options_.mode == Mode::Resident ||
+                      (options_.mode == Mode::Dialog && path.empty() && (wParam & ~(kFlagOptimize | kFlagAutohint)) != 0);
+  if (window) std::printf("  wParam: vez's window 0x%04X\n", static_cast<unsigned>(wParam));
+  else std::printf("  wParam: %s\n", FlagWordText(wParam).c_str());
+  if (path.empty()) {
+    std::printf("  no native file: the import failed (vez showed why) or was cancelled\n");
+  } else {
+    ++files_;
+    std::printf("  the native font file: %s%s\n", path.c_str(),
+                options_.output.empty() ? " (the host's now: vez does not delete it)" : "");
     if (!options_.output.empty()) {
       std::error_code ec;
       std::filesystem::copy_file(path, options_.output,
@@ -168,6 +217,7 @@ void HostSession::OnResult(WPARAM wParam, LPARAM lParam) {
       } else {
         // The file is the host's now; its copy is what the user asked for.
         std::filesystem::remove(path, ec);
+        std::printf("  copied to %s (and the temporary file removed)\n", options_.output.c_str());
       }
     }
   }

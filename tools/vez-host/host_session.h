@@ -47,6 +47,7 @@ class HostSession {
   void NextStep();
   void SendImport(const std::string& font);
   void CheckChild();
+  void PrintOutcome(int status) const;
 
   HostOptions options_;
   HWND window_ = 0;

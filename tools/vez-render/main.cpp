@@ -31,13 +31,20 @@ namespace {
 
 constexpr const char* kSampleFont = "DejaVu Sans";
 constexpr const char* kSamplePhase = "Преобразуются контуры...";
-constexpr const char* kSampleError = "Font Error 23: \"kern\" 11170";
+// What an import of a font without a cmap table shows.
+constexpr const char* kSampleError = "Missing table: \"cmap\"";
 constexpr const char* kSampleLine = "Invalid file name. Please correct it";
 constexpr const char* kSampleQuestion = "Заменить существующий файл?";
 constexpr int kSampleExplanation = 4419;
 
 std::string Win(const std::optional<std::string>& utf8, const char* fallback) {
   return Utf8ToWin1251(utf8 ? *utf8 : fallback);
+}
+
+// A text of digits alone names a string of the string table.
+std::optional<int> StringNumber(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoi(text);
 }
 
 // The window to draw and whatever keeps it alive until it is drawn.
@@ -127,8 +134,11 @@ Shown ShowDialog(const RenderArgs& a) {
   } else if (a.dialog == "YES_NO") {
     const std::string text = Win(a.text, kSampleQuestion);
     const std::string more = a.more ? Utf8ToWin1251(*a.more) : std::string();
-    auto q = std::make_unique<TQuestionDialog>(nullptr, "YES_NO", "&Yes", "&No", text.c_str(),
-                                               a.more ? TextRef(more.c_str()) : TextRef(kSampleExplanation));
+    const std::string caption1 = Win(a.caption1, "&Yes"), caption2 = Win(a.caption2, "&No");
+    TextRef explanation = TextRef(kSampleExplanation);
+    if (a.more) explanation = StringNumber(more) ? TextRef(*StringNumber(more)) : TextRef(more.c_str());
+    auto q = std::make_unique<TQuestionDialog>(nullptr, "YES_NO", caption1.c_str(), caption2.c_str(), text.c_str(),
+                                               explanation);
     TQuestionDialog* question = q.get();
     s.dialog = std::move(q);
     if (s.dialog->Create()) {

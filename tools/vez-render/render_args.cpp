@@ -15,9 +15,14 @@ const char kRenderHelp[] =
     "DIALOG:\n"
     "  STATUSC        the progress status window, with a font name, a phase\n"
     "                 line (Russian by default) and its counters\n"
-    "  D_MSG          a message of up to two lines (an error text by default)\n"
+    "  D_MSG          a message of up to two lines (by default the message of\n"
+    "                 an import without a cmap table)\n"
     "  D_SIMPLE       a message of one line\n"
-    "  YES_NO         a question with its more-button (see --unfold)\n"
+    "  YES_NO         a question with its more-button (see --unfold); by default\n"
+    "                 the file dialog's question whether to replace a file. The\n"
+    "                 retry question of an unreadable drive:\n"
+    "                   vez-render YES_NO --caption1 Retry --caption2 Cancel \\\n"
+    "                     --text \"Can't read drive D:\" --more 4427 --unfold\n"
     "  IMPORT_SUBSET  the choice of Unicode blocks, with a few sample blocks\n"
     "  TT_IMPORT_OPTIONS  the import options, as the settings file gives them\n"
     "  QUICK_HELP     a quick-help popup: the host library's text --number N\n"
@@ -29,7 +34,10 @@ const char kRenderHelp[] =
     "options:\n"
     "  -o FILE.png    where to save (default: DIALOG.png)\n"
     "  --text TEXT    the message, the question, or the status window's font name\n"
-    "  --more TEXT    the question's explanation (default: string 4419)\n"
+    "  --more TEXT    the question's explanation; a number: that string of the\n"
+    "                 program's string table (default: 4419)\n"
+    "  --caption1 TEXT, --caption2 TEXT\n"
+    "                 the question's two buttons (default: &Yes and &No)\n"
     "  --phase TEXT   the status window's phase line\n"
     "  --unfold       show the question unfolded, as after its more-button\n"
     "  --number N     the quick-help text number (29602, 29613, 29700-29709,\n"
@@ -80,6 +88,9 @@ bool ParseRenderArgs(const std::vector<std::string>& args, RenderArgs* out, std:
     } else if (a == "--text" || a == "--more" || a == "--phase") {
       if (!value(&v)) return false;
       (a == "--text" ? r.text : a == "--more" ? r.more : r.phase) = v;
+    } else if (a == "--caption1" || a == "--caption2") {
+      if (!value(&v)) return false;
+      (a == "--caption1" ? r.caption1 : r.caption2) = v;
     } else if (!a.empty() && a[0] == '-') {
       *error = "unknown option " + a;
       return false;

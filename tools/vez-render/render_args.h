@@ -17,6 +17,8 @@ struct RenderArgs {
   std::optional<std::string> text;  // UTF-8
   std::optional<std::string> more;  // UTF-8
   std::optional<std::string> phase; // UTF-8
+  std::optional<std::string> caption1;  // the question's buttons, UTF-8
+  std::optional<std::string> caption2;
   std::optional<unsigned> number;   // QUICK_HELP: the text number
   bool unfold = false;
   std::optional<std::string> dir;  // the file dialogs' directory
