@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/native_writer.h"
+#include "convert/subset_answer.h"
 #include "convert/true_type_file.h"
 #include "platform/kernel/temp_file.h"
 #include "platform/owl/application.h"
@@ -16,13 +17,13 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/status_window.h"
+#include "shell/subset_dialog.h"
 #include "truetype/error_state.h"
 #include "ui/message_dialogs.h"
 
 namespace vez {
 namespace {
 
-constexpr std::string_view kMissingTablePrefix = "Missing table: \"";
 constexpr const char* kTempPrefix = "ZOD";
 constexpr const char* kMessageTemplate = "D_MSG";
 
@@ -34,10 +35,10 @@ std::string ReserveResultFile() {
   return path;
 }
 
-// Tells the user why the import failed, at most once.
 // One import of a request, from the status window to the result.
 bool ImportRequested(const ImportRequest& request);
 
+// Tells the user why the import failed, at most once.
 void ReportError() {
   if (!ComposeErrorReport()) return;
   TWindowsObject* owner = Application != nullptr ? Application->MainWindow : nullptr;
@@ -46,23 +47,9 @@ void ReportError() {
 
 }  // namespace
 
-bool ComposeErrorReport() {
-  if (!ErrorMessage.empty()) {
-    if (ErrorCode == kErrMissingTable) {
-      std::string text(kMissingTablePrefix);
-      text += ErrorMessage;
-      text += '"';
-      SetGlobalError(ErrorCode, text);  // cut to the message's 50 characters
-    }
-    return true;
-  }
-  if (ErrorCode == kErrNone || ErrorCode == kErrCancelled) return false;
-  SetGlobalError(ErrorCode, ErrorCodeText(ErrorCode));
-  return true;
-}
-
 bool RunImport(const char* text) {
   if (text == nullptr) return false;
+  SetSubsetChooser(AskSubsetOverStatusWindow);
   DispatchMainWindowMessages();
   const ImportRequest request = SplitImportText(text);
   if (request.options != 0) TakeOptionsBlock(request.options);

@@ -52,8 +52,10 @@ void TBrowseFileDialog::SetupWindow() {
   GetWindowRect(HWindow, &window);
   collapsed_left_ = window.left;
   top_ = window.top;
-  // Unfolding grows the window to the right of where it stands folded.
-  expanded_left_ = collapsed_left_;
+  // Unfolding grows the window to the right of where it stands folded, as
+  // far as the screen lets it.
+  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+  expanded_left_ = std::max(0, std::min(collapsed_left_, screen_width - full_width_));
   expanded_ = false;
 }
 

@@ -19,7 +19,7 @@ namespace {
 class HeadlessHolder : public Backend {
  public:
   explicit HeadlessHolder(bool unattended)
-      : backend_(HeadlessBackend::Options{.unattended = unattended}) {}
+      : backend_(HeadlessBackend::Options{.unattended = unattended, .defer_painting = unattended}) {}
   const char* Name() const override { return "headless"; }
   bool SavePng(HWND top_level, const std::string& path) override {
     return backend_.SavePng(top_level, path);

@@ -40,7 +40,8 @@ inline constexpr const char* kChooseVariable = "VEZ_CHOOSE";
 
 // Installs the chosen backend for as long as the result lives. unattended:
 // for the headless backend, whether it answers modal dialogs itself (a
-// program run by nobody) or leaves them to scripted input (tests, tools).
+// program run by nobody, which then paints nothing until a snapshot) or
+// leaves them to scripted input (tests, tools).
 // nullptr only when x11 was asked for and no display can be reached.
 std::unique_ptr<Backend> StartBackend(BackendChoice choice = BackendChoice::Automatic,
                                       bool unattended = true);

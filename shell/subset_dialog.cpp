@@ -1,4 +1,4 @@
-#include "convert/subset_dialog.h"
+#include "shell/subset_dialog.h"
 
 #include <cstdio>
 #include <string>
@@ -131,8 +131,7 @@ void TSubsetDialog::ShowBlock(int entry) {
 bool TSubsetDialog::BeepChecked() const { return IsDlgButtonChecked(HWindow, kSubsetBeepBox) != 0; }
 
 void AnswerSubsetWithoutDialog(TSubsetTable& table) {
-  TSubsetSelection selection(table);
-  for (int entry : SubsetEntriesToAnswer(table)) selection.Select(entry);
+  AnswerSubsetByRules(table);
   ReportChoice(table);
 }
 
@@ -148,6 +147,17 @@ void RunSubsetDialog(HWND parent, TSubsetTable& table) {
   auto dialog = std::make_unique<TSubsetDialog>(parent != 0 ? TWindowsObject::FromHandle(parent) : nullptr, table);
   // A dialog that cannot be shown must not leave every glyph out.
   if (ExecDialog(std::move(dialog)) == -1) AnswerSubsetWithoutDialog(table);
+}
+
+void AskSubsetOverStatusWindow(TSubsetTable& table) {
+  // The status window is the active one while a font is converted.
+  const HWND status = GetActiveWindow();
+  if (status != 0) UpdateWindow(status);  // the counts so far, before the dialog covers them
+  RunSubsetDialog(status, table);
+  if (status != 0 && IsWindow(status)) {
+    InvalidateRect(status, nullptr, 1);
+    UpdateWindow(status);
+  }
 }
 
 }  // namespace vez
