@@ -20,7 +20,7 @@ set(rules
   "nativefile|platform/streams/,platform/kernel/"
   "outline|truetype/,hostlib/,platform/kernel/,platform/streams/"
   "ui|platform/kernel/,platform/gdi/,platform/user/,platform/owl/,hostlib/,resources/"
-  "convert|truetype/,nativefile/,outline/,ui/,hostlib/,platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,resources/"
+  "convert|truetype/,nativefile/,outline/,hostlib/,platform/kernel/,platform/streams/"
   "proof|nativefile/,platform/gdi/,platform/kernel/,platform/streams/"
   "shell|hostlib/,truetype/,nativefile/,outline/,convert/,ui/,resources/,platform/kernel/,platform/streams/,platform/gdi/,platform/user/,platform/owl/,platform/ipc/,platform/backend/backend.h"
 )

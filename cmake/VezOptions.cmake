@@ -16,3 +16,7 @@ if(VEZ_SANITIZE)
   add_compile_options(-fsanitize=${VEZ_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VEZ_SANITIZE})
 endif()
+
+# A program needs only the shared libraries its code calls: vez-convert and
+# vez-dump, which draw nothing, start without the drawing libraries.
+add_link_options(-Wl,--as-needed)

@@ -1,10 +1,16 @@
 #include "convert/subset_answer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vez {
 
 namespace {
+
+SubsetChooser& Chooser() {
+  static SubsetChooser chooser;
+  return chooser;
+}
 
 constexpr std::size_t kLeftOutShown = 5;  // the largest blocks left out that the line names
 
@@ -31,6 +37,21 @@ std::vector<int> SubsetEntriesToAnswer(const TSubsetTable& table, const BlockTex
     entries.push_back(entry);
   }
   return entries;
+}
+
+void AnswerSubsetByRules(TSubsetTable& table) {
+  TSubsetSelection selection(table);
+  for (int entry : SubsetEntriesToAnswer(table)) selection.Select(entry);
+}
+
+void SetSubsetChooser(SubsetChooser chooser) { Chooser() = std::move(chooser); }
+
+void ChooseSubset(TSubsetTable& table) {
+  if (Chooser()) {
+    Chooser()(table);
+  } else {
+    AnswerSubsetByRules(table);
+  }
 }
 
 }  // namespace vez

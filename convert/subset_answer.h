@@ -3,6 +3,7 @@
 // each as far as the selection rules accept it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,17 @@ namespace vez {
 // The table entries to select, in list order: the listed blocks, or those
 // of them that the preselection names.
 std::vector<int> SubsetEntriesToAnswer(const TSubsetTable& table, const BlockTextLoader& load = LibraryBlockText);
+
+// Selects those entries, each as far as the rules accept it.
+void AnswerSubsetByRules(TSubsetTable& table);
+
+// Who answers when the conversion asks which blocks to import. Without a
+// chooser the rules answer, as the batch converter wants; a program that
+// shows windows installs its dialog (an empty function removes it).
+using SubsetChooser = std::function<void(TSubsetTable&)>;
+void SetSubsetChooser(SubsetChooser chooser);
+// Asks the chooser; the choice is left in the table's flags.
+void ChooseSubset(TSubsetTable& table);
 
 // One line for a person who did not see the question: the blocks kept, the
 // largest ones left out with their counts, and how to choose others:

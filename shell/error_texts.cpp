@@ -8,6 +8,8 @@
 namespace vez {
 namespace {
 
+constexpr std::string_view kMissingTablePrefix = "Missing table: \"";
+
 struct CodeText {
   std::int16_t code;
   std::string_view text;
@@ -42,6 +44,21 @@ std::string ErrorCodeText(std::int16_t code) {
     if (entry.code == code) return std::string(entry.text);
   }
   return std::string(kOtherCodePrefix) + std::to_string(code);
+}
+
+bool ComposeErrorReport() {
+  if (!ErrorMessage.empty()) {
+    if (ErrorCode == kErrMissingTable) {
+      std::string text(kMissingTablePrefix);
+      text += ErrorMessage;
+      text += '"';
+      SetGlobalError(ErrorCode, text);  // cut to the message's 50 characters
+    }
+    return true;
+  }
+  if (ErrorCode == kErrNone || ErrorCode == kErrCancelled) return false;
+  SetGlobalError(ErrorCode, ErrorCodeText(ErrorCode));
+  return true;
 }
 
 }  // namespace vez

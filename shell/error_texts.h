@@ -12,4 +12,11 @@ namespace vez {
 // Codes 0 and 8401 (cancel) show nothing: an empty text.
 std::string ErrorCodeText(std::int16_t code);
 
+// The error report's text: with a message, the message (a missing table's
+// tag becoming Missing table: "tag"); without one, the code's text.
+// ErrorMessage is left holding what is shown. False for a silent failure:
+// no message and code 0 or 8401 (the conversion stopped by itself, or the
+// user cancelled).
+bool ComposeErrorReport();
+
 }  // namespace vez

@@ -22,9 +22,9 @@ struct HelpField {
 // The panel's fields in the order they are tried.
 const HelpField kHelpFields[] = {
     {{kPanelPostScript}, 29700, 400, true},
-    {{kPanelStyle}, 29701, 401, true},
+    {{kPanelStyle}, 29701, 402, true},
     {{kPanelWeight}, 29702, 401, true},
-    {{kPanelItalicAngle}, 29602, kPanelItalicAngle, true},
+    {{kPanelItalicAngle}, 29602, 403, true},
     {{kPanelVersion}, 29703, 404, true},
     {{kPanelVendor}, 29705, 405, true},
     {{kPanelFixedPitch}, 29704, kPanelFixedPitch, false},

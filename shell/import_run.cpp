@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/native_writer.h"
+#include "convert/subset_answer.h"
 #include "convert/true_type_file.h"
 #include "platform/kernel/temp_file.h"
 #include "platform/owl/application.h"
@@ -16,13 +17,13 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/status_window.h"
+#include "shell/subset_dialog.h"
 #include "truetype/error_state.h"
 #include "ui/message_dialogs.h"
 
 namespace vez {
 namespace {
 
-constexpr std::string_view kMissingTablePrefix = "Missing table: \"";
 constexpr const char* kTempPrefix = "ZOD";
 constexpr const char* kMessageTemplate = "D_MSG";
 constexpr const char* kReportProgram = "vez: ";
@@ -34,6 +35,9 @@ std::string ReserveResultFile() {
   if (GetTempFileName(0, kTempPrefix, 0, path) == 0) path.clear();
   return path;
 }
+
+// One import of a request, from the status window to the result.
+bool ImportRequested(const ImportRequest& request);
 
 // Tells the user why the import of path failed, at most once; a log
 // without a screen says which font it was.
@@ -47,27 +51,23 @@ void ReportError(const std::string& path) {
 
 }  // namespace
 
-bool ComposeErrorReport() {
-  if (!ErrorMessage.empty()) {
-    if (ErrorCode == kErrMissingTable) {
-      std::string text(kMissingTablePrefix);
-      text += ErrorMessage;
-      text += '"';
-      SetGlobalError(ErrorCode, text);  // cut to the message's 50 characters
-    }
-    return true;
-  }
-  if (ErrorCode == kErrNone || ErrorCode == kErrCancelled) return false;
-  SetGlobalError(ErrorCode, ErrorCodeText(ErrorCode));
-  return true;
-}
-
 bool RunImport(const char* text) {
   if (text == nullptr) return false;
   DispatchMainWindowMessages();
   const ImportRequest request = SplitImportText(text);
   if (request.options != 0) TakeOptionsBlock(request.options);
+  return ImportRequested(request);
+}
 
+bool RunImportOfPath(const std::string& path) {
+  DispatchMainWindowMessages();
+  return ImportRequested(ImportRequest{path, 0});
+}
+
+namespace {
+
+bool ImportRequested(const ImportRequest& request) {
+  SetSubsetChooser(AskSubsetOverStatusWindow);
   OpenStatusWindow();  // also clears the error state of any earlier run
   SetStatusText(LabelComposites, "Composites");
   SetStatusText(LabelKern, "Kern");
@@ -89,5 +89,7 @@ bool RunImport(const char* text) {
   ResultPath.clear();
   return false;
 }
+
+}  // namespace
 
 }  // namespace vez

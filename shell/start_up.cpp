@@ -1,6 +1,9 @@
 #include "shell/start_up.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -8,6 +11,7 @@
 #include "platform/user/user.h"
 #include "shell/command_line.h"
 #include "shell/diagnostics.h"
+#include "shell/font_file_dialog.h"
 #include "shell/host_link.h"
 #include "shell/import_app.h"
 #include "shell/import_run.h"
@@ -36,15 +40,31 @@ class Modules {
   Modules& operator=(const Modules&) = delete;
 };
 
-// FIXME: the file dialog (with the font information panel) comes with its
-// own issue; until then the dialog mode ends as a cancelled dialog does.
-int RunFileDialog(TImportApp& app) { return app.ExecLibraryDialog(nullptr); }
+constexpr DWORD kFontDialogFlags = fdOwnTemplates | fdCustomTemplate | fdAddFilterExt;  // 0x0610
+inline constexpr const char* kFontDialogCaption = "TrueType Import";
+inline constexpr const char* kFontPattern = "*.ttf";
+inline constexpr const char* kFontExtension = "ttf";
+
+// The file dialog with the font information panel; on Ok the chosen path.
+std::optional<std::string> RunFileDialog(TImportApp& app) {
+  FileDialogRequest request;
+  request.Flags = kFontDialogFlags;
+  request.Parent = app.MainWindow;
+  request.TemplateName = UserLevel ? kSimpleFontDialogTemplate : kFontDialogTemplate;
+  request.Caption = kFontDialogCaption;
+  request.FileName = FileDialogName[0] != 0 ? FileDialogName : kFontPattern;
+  request.Pattern = kFontPattern;
+  request.DefaultExt = kFontExtension;
+  if (app.ExecLibraryDialog(std::make_unique<TFontFileDialog>(request, UserLevel != 0)) != kDialogOk)
+    return std::nullopt;
+  return request.FileName;
+}
 
 void DestroyMainWindow(TImportApp& app) {
   if (app.MainWindow) app.MainWindow->Destroy();
 }
 
-void RunStartupActions(TImportApp& app, const CommandLine& cl) {
+void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend) {
   ReadStartupSettings();
   // The shared editor settings of the host family are not set here: the
   // import does not use them.
@@ -59,8 +79,13 @@ void RunStartupActions(TImportApp& app, const CommandLine& cl) {
     }
     return;
   }
-  if (RunFileDialog(app) == kDialogOk) {
-    RunImport(FileDialogName);
+  // Without a display a host may name the file for the dialog to accept.
+  if (const char* choose = std::getenv(kChooseVariable); choose != nullptr && *choose != 0)
+    backend.ScriptTyping(choose);
+  if (const std::optional<std::string> path = RunFileDialog(app)) {
+    // The accepted path carries no options handle: a blank in it is part of
+    // the name.
+    RunImportOfPath(*path);
     SendResultFlags();
   } else {
     SendResult();
@@ -93,7 +118,7 @@ int VezMain(std::string_view command_line, int show_command) {
   {
     TImportApp app(show_command);
     if (app.Start()) {
-      RunStartupActions(app, cl);
+      RunStartupActions(app, cl, *backend);
       app.MessageLoop();
     }
   }

@@ -1,5 +1,7 @@
 #include "shell/status_window.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,33 @@ namespace {
 // A conversion pumps after every glyph; a run of messages this long means
 // something keeps posting, and the conversion goes on.
 constexpr int kMaxMessagesPerPump = 10000;
+
+// While an import runs the window repaints what changed at most once a
+// frame: a person sees no more, and a paint costs far more than a glyph.
+constexpr DWORD kFrameMs = 15;
+// Input from outside the process (the display, the host's link) is looked
+// for at most this often; a message the process posts itself is seen at
+// the next pump.
+constexpr std::chrono::microseconds kLookInterval{500};
+
+struct PumpPace {
+  std::uint64_t postsSeen = 0;
+  bool looked = false;
+  std::chrono::steady_clock::time_point lastLook;
+  DWORD lastFrame = 0;
+};
+
+PumpPace& Pace() {
+  static PumpPace pace;
+  return pace;
+}
+
+// The next queued message for the status window; paints only when asked.
+bool TakeMessage(MSG* msg, HWND filter, bool paint) {
+  if (paint) return PeekMessage(msg, filter, 0, 0, PM_REMOVE);
+  return PeekMessage(msg, filter, WM_PAINT + 1, 0xFFFF, PM_REMOVE) ||
+         PeekMessage(msg, filter, 1, WM_PAINT - 1, PM_REMOVE);
+}
 
 
 void ForgetFields() {
@@ -97,6 +126,7 @@ void OpenStatusWindow() {
   // Deleted by CloseStatusWindowNow only: a window still open when the
   // process ends is left to the end of the process.
   StatusWindow = new TStatusWindow(main);
+  Pace() = PumpPace{};
   SetStatusLink(&Link());
   if (!StatusWindow->Create()) {
     // The import still runs to its end; what the window would have reset
@@ -110,6 +140,7 @@ void OpenStatusWindow() {
 void CloseStatusWindowNow() {
   if (StatusWindow == nullptr) return;
   if (CurrentStatusLink() == &Link()) SetStatusLink(nullptr);
+  if (StatusWindow->HWindow != 0) UpdateWindow(StatusWindow->HWindow);  // the final counts, before it goes
   ForgetFields();
   TStatusWindow* window = StatusWindow;
   StatusWindow = nullptr;
@@ -130,9 +161,22 @@ bool PumpStatusWindow() {
   if (StatusWindow == nullptr) return false;
   if (ErrorCode > 0) return true;
   const HWND filter = StatusWindow->HWindow;
+  PumpPace& pace = Pace();
+  const DWORD tick = GetTickCount();
+  const bool paint = static_cast<DWORD>(tick - pace.lastFrame) >= kFrameMs;
+  const auto now = std::chrono::steady_clock::now();
+  if (!paint && pace.looked && PostedMessageCount() == pace.postsSeen && now - pace.lastLook < kLookInterval) {
+    return false;
+  }
+  if (paint) pace.lastFrame = tick;
+  pace.looked = true;
+  pace.lastLook = now;
   MSG msg;
   for (int n = 0; n < kMaxMessagesPerPump; ++n) {
-    if (!PeekMessage(&msg, filter, 0, 0, PM_REMOVE)) return false;
+    if (!TakeMessage(&msg, filter, paint)) {
+      pace.postsSeen = PostedMessageCount();
+      return false;
+    }
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;

@@ -79,10 +79,12 @@ TFileDialog::TFileDialog(FileDialogRequest& request)
   RespondTo(WM_MEASUREITEM, [this](TMessage& m) { MeasureItem(m); });
   RespondTo(WM_DRAWITEM, [this](TMessage& m) { DrawItem(m); });
   // The name field takes the focus: the template cannot say so, as the
-  // field is hidden until the set-up shows the one in use.
+  // field is hidden until the set-up shows the one in use. Posted, since
+  // the dialog's creation gives the focus to its first tab stop once the
+  // set-up returns.
   RespondTo(WM_INITDIALOG, [this](TMessage& m) {
     SetupWindow();
-    SendMessage(HWindow, WM_NEXTDLGCTL, GetDlgItem(HWindow, name_id_), 1);
+    PostMessage(HWindow, WM_NEXTDLGCTL, GetDlgItem(HWindow, name_id_), 1);
     m.Result = 0;
   });
 }

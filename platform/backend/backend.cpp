@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/png_file.h"
+#include "platform/user/character_keys.h"
 #include "platform/user/control_classes.h"
 #include "platform/user/dialog_box.h"
 #include "platform/user/paint_dc.h"
@@ -18,10 +19,20 @@ namespace {
 class HeadlessHolder : public Backend {
  public:
   explicit HeadlessHolder(bool unattended)
-      : backend_(HeadlessBackend::Options{.unattended = unattended}) {}
+      : backend_(HeadlessBackend::Options{.unattended = unattended, .defer_painting = unattended}) {}
   const char* Name() const override { return "headless"; }
   bool SavePng(HWND top_level, const std::string& path) override {
     return backend_.SavePng(top_level, path);
+  }
+  bool ScriptTyping(std::string_view text) override {
+    for (char c : text) {
+      const auto ch = static_cast<BYTE>(c);
+      WPARAM key = KeyOfCharacter(ch);
+      if (key == 0) key = VK_OEM_8;
+      backend_.ScriptKey(key, ch);
+    }
+    backend_.ScriptKey(VK_RETURN, '\r');
+    return true;
   }
 
  private:

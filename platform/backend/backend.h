@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/kernel/win_types.h"
 
@@ -27,11 +28,20 @@ class Backend {
   // The same with the popups the window's controls show over it (a dropped
   // list) drawn in their places; the picture grows to hold them.
   bool SavePngWithPopups(HWND top_level, const std::string& path);
+  // Headless only: when a modal loop next waits, the text is typed at the
+  // focus as keys, then Enter is pressed, as a person at the keyboard
+  // would. False (nothing scripted) where a person is at the screen.
+  virtual bool ScriptTyping(std::string_view) { return false; }
 };
+
+// The environment variable through which a host that runs the filter
+// without a display names the file its file dialog is to accept.
+inline constexpr const char* kChooseVariable = "VEZ_CHOOSE";
 
 // Installs the chosen backend for as long as the result lives. unattended:
 // for the headless backend, whether it answers modal dialogs itself (a
-// program run by nobody) or leaves them to scripted input (tests, tools).
+// program run by nobody, which then paints nothing until a snapshot) or
+// leaves them to scripted input (tests, tools).
 // nullptr only when x11 was asked for and no display can be reached.
 std::unique_ptr<Backend> StartBackend(BackendChoice choice = BackendChoice::Automatic,
                                       bool unattended = true);

@@ -14,6 +14,15 @@
 namespace vez {
 
 // ---- objects ----
+constexpr int kSystemFontHeight = -13;  // the System font's: 10 points at 96 pixels per inch
+// The cell of the System font (any weight at its 10 points: the stock font
+// and every toolkit dialog's): average character width and height. It is
+// the display's own, as it was where the system font was the display
+// driver's, and the cell of its stand-in face here (Liberation Sans at 13
+// pixels). Being fixed, laying out a dialog or a list needs no face until
+// something draws, and a machine without that face lays them out alike.
+constexpr SIZE kSystemFontCell{8, 15};
+bool IsSystemFont(HGDIOBJ font);
 HGDIOBJ GetStockObject(int which);
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);

@@ -1,4 +1,6 @@
 // Object table, stock objects, creation, deletion and selection.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,7 +12,6 @@ namespace {
 
 constexpr std::size_t kMaxHandles = 0xFFFF;
 constexpr std::size_t kReuseAfter = 1024;  // freed handles that wait before one is reused
-constexpr int kSystemFontHeight = -13;  // 10 points at 96 pixels per inch
 
 LOGFONT MakeLogFont(int height, int weight, const char* face) {
   LOGFONT lf;
@@ -148,6 +149,14 @@ const Region& EffectiveClip(DcObject& dc) {
 }
 
 HGDIOBJ GetStockObject(int which) { return StockHandle(which); }
+
+bool IsSystemFont(HGDIOBJ font) {
+  LOGFONT lf;
+  if (!GetObject(font, &lf)) return false;
+  char face[LF_FACESIZE + 1] = {};
+  std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+  return lf.lfHeight == kSystemFontHeight && strcasecmp(face, "System") == 0;
+}
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   Stock();

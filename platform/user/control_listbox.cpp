@@ -54,12 +54,17 @@ bool Valid(const ListState& s, int i) { return i >= 0 && i < Count(s); }
 int ItemHeight(HWND hwnd) {
   ListState& s = States().Of(hwnd);
   if (s.item_height > 0) return s.item_height;
-  HDC dc = CreateCompatibleDC(0);
-  SelectObject(dc, ControlFont(s.font));
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  DeleteDC(dc);
-  s.item_height = std::max(1, tm.tmHeight);
+  const HFONT font = ControlFont(s.font);
+  if (IsSystemFont(font)) {
+    s.item_height = kSystemFontCell.cy;  // known without a face
+  } else {
+    HDC dc = CreateCompatibleDC(0);
+    SelectObject(dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    DeleteDC(dc);
+    s.item_height = std::max(1, tm.tmHeight);
+  }
   const DWORD style = StyleOf(hwnd);
   if (style & LBS_OWNERDRAWFIXED) {
     MEASUREITEMSTRUCT mi;

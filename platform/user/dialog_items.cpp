@@ -10,8 +10,9 @@
 namespace vez {
 
 SIZE DialogBaseUnitsOf(HFONT font) {
+  if (!IsGdiObject(font) || IsSystemFont(font)) return kSystemFontCell;
   HDC dc = CreateCompatibleDC(0);
-  SelectObject(dc, IsGdiObject(font) ? font : GetStockObject(SYSTEM_FONT));
+  SelectObject(dc, font);
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   DeleteDC(dc);

@@ -26,6 +26,7 @@ constexpr std::size_t kMaxTakenHeld = 32;
 
 struct Queue {
   std::deque<Queued> posted;
+  std::uint64_t posts = 0;  // messages posted so far, WM_QUIT included
   std::deque<Queued> taken_held;
   bool quit = false;
   int quit_code = 0;
@@ -137,7 +138,7 @@ bool TakeQuit(MSG* msg, bool remove) {
 }
 
 bool TakePaint(MSG* msg, HWND filter, UINT first, UINT last) {
-  if (!InRange(WM_PAINT, first, last)) return false;
+  if (!InRange(WM_PAINT, first, last) || PaintingDeferred()) return false;
   HWND hwnd = FindWindowToPaint(filter);
   if (hwnd == 0) return false;
   *msg = Stamp(hwnd, WM_PAINT, 0, 0);
@@ -181,6 +182,7 @@ void DiscardQueuedMessages(HWND hwnd) {
 }
 
 void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++queue().posts;
   queue().posted.push_front(Queued{Stamp(hwnd, message, wParam, lParam), nullptr});
 }
 
@@ -197,6 +199,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == 0 || IsLocalWindow(hwnd)) {
+    ++queue().posts;
     queue().posted.push_back(Queued{Stamp(hwnd, message, wParam, lParam), nullptr});
     return true;
   }
@@ -210,6 +213,7 @@ BOOL PostMessageHeld(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     if (release) release();
     return false;
   }
+  ++queue().posts;
   queue().posted.push_back(Queued{Stamp(hwnd, message, wParam, lParam), std::move(release)});
   return true;
 }
@@ -260,9 +264,12 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 void PostQuitMessage(int exit_code) {
   Queue& q = queue();
+  ++q.posts;
   q.quit = true;
   q.quit_code = exit_code;
 }
+
+std::uint64_t PostedMessageCount() { return queue().posts; }
 
 DWORD GetMessageTime() { return queue().last_time; }
 POINT GetMessagePos() { return queue().last_pos; }

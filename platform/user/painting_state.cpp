@@ -106,6 +106,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* out, BOOL) {
 BOOL UpdateWindow(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   if (!w) return false;
+  if (PaintingDeferred()) return true;  // the update region waits for a reader
   if (!w->update.IsEmpty() && IsWindowVisible(hwnd)) SendMessage(hwnd, WM_PAINT, 0, 0);
   w = FindWindowRecord(hwnd);
   if (!w) return true;

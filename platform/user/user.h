@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -187,6 +188,9 @@ BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exit_code);
+// How many messages this process has posted to its own queue so far: a
+// loop that polls can tell that nothing new was posted since it looked.
+std::uint64_t PostedMessageCount();
 DWORD GetTickCount();
 DWORD GetMessageTime();
 POINT GetMessagePos();

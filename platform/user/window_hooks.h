@@ -51,10 +51,16 @@ class DisplayHook {
   virtual void WindowInvalidated(HWND /*top_level*/) {}
   // MessageBeep(type) was called.
   virtual void BeepRequested(UINT /*type*/) {}
+  // True when nobody sees the windows as they are painted: painting then
+  // waits until someone reads the pixels (UpdateWindow, a snapshot), and
+  // GetMessage and PeekMessage hand out no WM_PAINT.
+  virtual bool DefersPainting() const { return false; }
 };
 
 void AddDisplayHook(DisplayHook* hook);
 void RemoveDisplayHook(DisplayHook* hook);
+// True when some installed hook defers painting.
+bool PaintingDeferred();
 
 class EventSource {
  public:

@@ -110,6 +110,12 @@ DefaultPainting* CurrentDefaultPainting() { return store().painting; }
 
 void AddDisplayHook(DisplayHook* hook) { AddOnce(store().display_hooks, hook); }
 void RemoveDisplayHook(DisplayHook* hook) { RemoveItem(store().display_hooks, hook); }
+bool PaintingDeferred() {
+  for (const DisplayHook* hook : store().display_hooks) {
+    if (hook->DefersPainting()) return true;
+  }
+  return false;
+}
 void AddEventSource(EventSource* source) { AddOnce(store().sources, source); }
 void RemoveEventSource(EventSource* source) { RemoveItem(store().sources, source); }
 bool HasEventSources() { return !store().sources.empty(); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/subset_dialog.h"
+#include "shell/subset_dialog.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/user/control_classes.h"
 #include "platform/user/control_styles.h"

@@ -21,7 +21,8 @@ STYLE WS_POPUP | WS_VISIBLE
 BEGIN
   CONTROL "PostScript name:", 400, "Static", SS_LEFT, 0, 0, 50, 10
   CONTROL "", 200, "Static", SS_LEFT, 60, 0, 100, 10
-  CONTROL "Style:", 401, "Static", SS_LEFT, 0, 12, 50, 10
+  CONTROL "Style:", 402, "Static", SS_LEFT, 0, 12, 50, 10
+  CONTROL "Weight:", 401, "Static", SS_LEFT, 100, 24, 30, 10
   CONTROL "", 202, "Static", SS_LEFT, 60, 12, 60, 10
   CONTROL "", 201, "Static", SS_LEFT, 130, 12, 30, 10
   CONTROL "", 203, "Static", SS_LEFT, 60, 24, 30, 10
@@ -112,8 +113,10 @@ TEST_F(FontInfoPanel, ARightClickFindsTheFirstFieldHitWithItsTitle) {
   const Case cases[] = {
       {200, 29700, "PostScript name"},
       {400, 29700, "PostScript name"},  // the title is the field's companion id + 200
+      {402, 29701, "Style"},
       {202, 29701, "Style"},
-      {201, 29702, "Style"},            // weight shares the style's title control
+      {201, 29702, "Weight"},
+      {401, 29702, "Weight"},
       {206, 29704, "Fixed pitch"},
       {215, 29709, "Unicode map"},
       {213, 29706, ""},                 // no title control 413 in this layout

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "platform/user/user.h"
@@ -138,6 +140,27 @@ TEST_F(HostLinkProcess, DialogModeEndsWithACancelledReply) {
       << "the window's handle and no path, no FM_STARTED: " << messages[0];
   EXPECT_NE(messages[0], "FM_RESULT wParam=0x000C no result");
   ExpectNothingOnScreen();
+  EXPECT_TRUE(std::filesystem::is_empty(sandbox_.tmp_dir())) << "no temporary file is left";
+}
+
+TEST_F(HostLinkProcess, DialogModeImportsTheFileChosenInTheDialog) {
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed";
+  test::ScratchSpace out;
+  auto r = sandbox_.RunHost({"--mode=dialog", "--choose=" + font, "-o", out.file("dialog.zod")});
+  std::vector<std::string> messages = Messages(r);
+  ASSERT_EQ(messages.size(), 1u) << r.out << r.err;
+  EXPECT_TRUE(std::regex_match(messages[0], std::regex("FM_RESULT wParam=0x000C path=.*ZOD[0-9A-F]{4}\\.TMP")))
+      << "the flag word and the file, no FM_STARTED: " << messages[0];
+  EXPECT_EQ(r.exit_code, 0);
+  const test::ProcessResult batch =
+      test::RunProcess({std::string(VEZ_BIN_DIR) + "/vez-convert", font, "-o", out.file("batch.zod")});
+  ASSERT_EQ(batch.exit_code, 0) << batch.err;
+  std::ifstream a(out.file("dialog.zod"), std::ios::binary), b(out.file("batch.zod"), std::ios::binary);
+  const std::string dialog_bytes((std::istreambuf_iterator<char>(a)), {}), batch_bytes((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_FALSE(dialog_bytes.empty());
+  EXPECT_TRUE(dialog_bytes == batch_bytes) << "the dialog's import writes what vez-convert writes";
+  EXPECT_TRUE(std::filesystem::is_empty(sandbox_.tmp_dir()));
 }
 
 TEST_F(HostLinkProcess, TheSettingsFileBesideTheProgramIsRead) {
@@ -174,6 +197,7 @@ TEST_F(HostLinkProcess, VezHostExplainsItsCommandLine) {
       {"--options=01012", kNoFont},
       {"--options-via=message", kNoFont},      // only resident requests carry blocks
       {"--mode=dialog", kNoFont},
+      {"--choose=/a.ttf", kNoFont},            // only the dialog has a name to type
       {"-o"},
       {"--frobnicate", kNoFont},
   };

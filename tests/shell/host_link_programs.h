@@ -20,6 +20,8 @@ class ProgramSandbox {
   bool ok() const { return ok_; }
   std::string bin(const std::string& program) const { return space_.file("bin/" + program); }
   std::string runtime_dir() const { return space_.file("run"); }
+  // The programs' TMPDIR, where vez puts its temporary native files.
+  std::string tmp_dir() const { return space_.file("tmp"); }
   // Writes krv.ini beside the programs.
   void WriteSettings(const std::string& text) const;
   // Environment for the programs: the rendezvous, TMPDIR, the trace, no

@@ -38,14 +38,15 @@ namespace {
 using test::Bytes;
 using test::FontBuilder;
 
-// The user at the status window: presses Cancel once the outline phase
-// has shown for a few glyphs.
+// The user at the status window: presses Cancel the first time the
+// conversion looks for input (the status pump looks outside the process
+// at most every half millisecond, so a small font may be through its
+// outlines before a second look).
 class CancellingUser : public EventSource {
  public:
   explicit CancellingUser(HeadlessBackend& backend) : backend_(backend) {}
   bool Pump() override {
     if (pressed_ || StatusWindow == nullptr || StatusWindow->HWindow == 0) return false;
-    if (WindowText(CountGlyphs) != "2") return false;
     pressed_ = true;
     backend_.Click(GetDlgItem(StatusWindow->HWindow, kStatusCancelId));
     return true;

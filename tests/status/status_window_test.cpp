@@ -138,5 +138,53 @@ TEST_F(StatusWindowTest, OpeningAgainReplacesTheOpenWindow) {
   EXPECT_NE(Window(), 0);
 }
 
+bool WantsPaint(HWND field) {
+  RECT r;
+  return GetUpdateRect(field, &r, false) != 0;
+}
+
+// A glyph takes far less time than a paint: while the conversion pumps,
+// what changed is painted at most once a frame (15 ms of the clock).
+TEST_F(StatusWindowTest, CountersArePaintedAtMostOnceAFrame) {
+  OpenStatusWindow();
+  SetStatusText(StatusField::CountGlyphs, "1");
+  EXPECT_FALSE(PumpStatus());
+  EXPECT_FALSE(WantsPaint(CountGlyphs)) << "the first pump paints";
+  SetStatusText(StatusField::CountGlyphs, "2");
+  backend_.AdvanceClock(14);
+  EXPECT_FALSE(PumpStatus());
+  EXPECT_TRUE(WantsPaint(CountGlyphs)) << "within the frame the change waits";
+  backend_.AdvanceClock(1);
+  EXPECT_FALSE(PumpStatus());
+  EXPECT_FALSE(WantsPaint(CountGlyphs)) << "the next frame paints it";
+}
+
+// Nobody watches an unattended headless run: pumps paint nothing, and a
+// snapshot still shows what the fields say.
+TEST(StatusWindowUnwatched, PaintsOnlyWhenThePixelsAreRead) {
+  InitDialogToolkit();
+  HeadlessBackend backend{HeadlessBackend::Options{.unattended = false, .defer_painting = true}};
+  OpenStatusWindow();
+  const HWND window = StatusWindow->HWindow;
+  SetStatusText(StatusField::CountGlyphs, "639");
+  for (int i = 0; i < 3; ++i) {
+    backend.AdvanceClock(100);
+    EXPECT_FALSE(PumpStatus());
+  }
+  EXPECT_TRUE(WantsPaint(CountGlyphs));
+  const Raster shown = backend.Snapshot(window);
+  EXPECT_FALSE(WantsPaint(CountGlyphs));
+  RECT field;
+  GetWindowRect(CountGlyphs, &field);
+  RECT w;
+  GetWindowRect(window, &w);
+  int ink = 0;
+  for (int y = field.top; y < field.bottom; ++y) {
+    for (int x = field.left; x < field.right; ++x) ink += GetRValue(shown.GetPixel(x - w.left, y - w.top)) < 100;
+  }
+  EXPECT_GT(ink, 10);
+  CloseStatusWindowNow();
+}
+
 }  // namespace
 }  // namespace vez

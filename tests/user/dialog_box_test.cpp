@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/font_engine.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/control_styles.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/control_classes.h"
@@ -287,6 +289,28 @@ TEST_F(DialogBox, MultipleSelectionListTogglesItemsAndKeepsTheCaret) {
   EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 0, 0), 5);
   EXPECT_EQ(SendMessage(list, LB_GETTEXT, 99, 0), LB_ERR);
   DestroyWindow(d);
+}
+
+// The System font's cell is fixed so that laying a dialog or a list out
+// needs no face; it must stay that of the face that draws its text, or
+// that text would no longer fit the controls laid out for it.
+TEST(DialogBaseUnits, SystemFontUnitsAreThoseOfItsFace) {
+  const HFONT dialogFont = CreateFont(kSystemFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+  for (HFONT font : {static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), dialogFont}) {
+    LOGFONT lf;
+    ASSERT_TRUE(GetObject(font, &lf));
+    const std::string file = FontEngine::Get().Resolve(lf)->file();
+    if (file.find("LiberationSans") == std::string::npos) GTEST_SKIP() << "the System font's face is " << file;
+    HDC dc = CreateCompatibleDC(0);
+    SelectObject(dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    DeleteDC(dc);
+    EXPECT_EQ((SIZE{tm.tmAveCharWidth, tm.tmHeight}), kSystemFontCell) << lf.lfWeight;
+    EXPECT_EQ(DialogBaseUnitsOf(font), kSystemFontCell);
+  }
+  DeleteObject(dialogFont);
+  EXPECT_EQ(GetDialogBaseUnits(), static_cast<DWORD>(MAKELONG(kSystemFontCell.cx, kSystemFontCell.cy)));
 }
 
 }  // namespace

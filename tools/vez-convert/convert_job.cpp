@@ -19,7 +19,7 @@
 #include "convert/subset_selection.h"
 #include "convert/true_type_file.h"
 #include "platform/kernel/code_page.h"
-#include "shell/import_run.h"
+#include "shell/error_texts.h"
 #include "truetype/error_state.h"
 #include "truetype/truetype_reader.h"
 

@@ -3,7 +3,7 @@
 namespace vez::host {
 
 const char* const kHostUsage =
-    "usage: vez-host [--mode=one-shot|resident|dialog] [--options=BBBBB]\n"
+    "usage: vez-host [--mode=one-shot|resident|dialog [--choose=PATH]] [--options=BBBBB]\n"
     "                [--options-via=command-line|message] [-o OUT] [FONT...]\n"
     "\n"
     "Plays the font editor's side of the host protocol: makes a window in vez's\n"
@@ -15,7 +15,11 @@ const char* const kHostUsage =
     "  --mode=resident      vez HOSTWND FONT: the first import from the command\n"
     "                       line, then one FM_IMPORT for each further FONT (an\n"
     "                       empty FONT sends an empty path), then FM_CLOSE\n"
-    "  --mode=dialog        vez HOSTWND: vez asks the user for the file\n"
+    "  --mode=dialog        vez HOSTWND: vez asks the user for the file in its\n"
+    "                       file dialog (with a display a person chooses there;\n"
+    "                       without one the dialog is cancelled, unless --choose)\n"
+    "  --choose=PATH        dialog mode without a display: PATH is typed into the\n"
+    "                       dialog's name field and Ok pressed, as a person would\n"
     "  --options=BBBBB      an options block: five digits 0 or 1 for SkipEmpty,\n"
     "                       PasteComposites, TranslateMac, Optimize, Autohint\n"
     "  --options-via=command-line  (default) the block's handle follows the path\n"
@@ -65,6 +69,7 @@ bool CheckFontCount(const HostOptions& o, std::string* error) {
       if (!o.fonts.empty()) *error = "dialog mode takes no FONT";
       break;
   }
+  if (error->empty() && o.choose && o.mode != Mode::Dialog) *error = "--choose needs dialog mode";
   if (error->empty() && o.via == OptionsVia::Message && o.mode != Mode::Resident) {
     *error = "--options-via=message needs resident mode (only FM_IMPORT carries a block)";
   }
@@ -88,6 +93,9 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       else if (value == "resident") o.mode = Mode::Resident;
       else if (value == "dialog") o.mode = Mode::Dialog;
       else *error = "unknown mode: " + value;
+    } else if (TakeValue(arg, "--choose", &value)) {
+      if (value.empty()) *error = "--choose needs a path";
+      else o.choose = value;
     } else if (TakeValue(arg, "--options", &value)) {
       std::array<unsigned char, 5> bytes{};
       if (ParseOptionDigits(value, &bytes)) o.options = bytes;

@@ -17,6 +17,9 @@ struct HostOptions {
   OptionsVia via = OptionsVia::CommandLine;
   std::string output;  // -o: where the native file is copied
   std::vector<std::string> fonts;
+  // --choose: the path that vez's headless file dialog is given as if a
+  // person typed it and pressed Ok (dialog mode only).
+  std::optional<std::string> choose;
   bool help = false;
 };
 

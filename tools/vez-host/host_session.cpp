@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "platform/backend/backend.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/user/user.h"
@@ -127,6 +129,9 @@ bool HostSession::StartVez() {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // vez's headless backend types this into the file dialog (dialog mode).
+  if (options_.choose) setenv(kChooseVariable, options_.choose->c_str(), 1);
+  else unsetenv(kChooseVariable);
   if (posix_spawn(&child_, vez_path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     std::fprintf(stderr, "vez-host: cannot start %s\n", vez_path.c_str());
     child_ = -1;

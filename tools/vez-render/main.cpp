@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/subset_dialog.h"
+#include "shell/subset_dialog.h"
 #include "convert/subset_table.h"
 #include "hostlib/library_module.h"
 #include "platform/backend/backend.h"

@@ -185,8 +185,10 @@ bool HeadlessBackend::OnIdle() {
 
 Raster HeadlessBackend::Snapshot(HWND top_level) {
   if (!IsWindow(top_level)) return Raster();
+  reading_ = true;
   SendMessage(top_level, WM_NCPAINT, 1, 0);
   UpdateWindow(top_level);
+  reading_ = false;
   std::shared_ptr<Raster> surface = WindowSurface(top_level);
   return surface ? *surface : Raster();
 }

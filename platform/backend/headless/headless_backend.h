@@ -24,6 +24,9 @@ class HeadlessBackend : public DisplayHook, public EventSource, public Clock {
     int screen_width = 640;
     int screen_height = 480;
     bool unattended = true;
+    // Nothing is painted until someone reads the pixels (Snapshot): for a
+    // program that nobody watches.
+    bool defer_painting = false;
     DWORD start_time_ms = 1000;
   };
 
@@ -82,6 +85,7 @@ class HeadlessBackend : public DisplayHook, public EventSource, public Clock {
 
   // DisplayHook: nothing to show.
   void WindowShown(HWND, bool) override {}
+  bool DefersPainting() const override { return options_.defer_painting && !reading_; }
 
  private:
   bool FeedScript();
@@ -93,6 +97,7 @@ class HeadlessBackend : public DisplayHook, public EventSource, public Clock {
   std::deque<ScriptEvent> script_;
   HWND answering_ = 0;
   int answer_attempts_ = 0;
+  bool reading_ = false;  // a snapshot paints what waits
 };
 
 }  // namespace vez

@@ -1,4 +1,4 @@
-#include "convert/subset_dialog.h"
+#include "shell/subset_dialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +12,8 @@
 #include "platform/user/dialog_box.h"
 #include "platform/user/window_hooks.h"
 #include "resources/import_subset_dialog.h"
+#include "truetype/error_state.h"
+#include "truetype/status_link.h"
 #include "hostlib/text_ops.h"
 #include "ui/toolkit_setup.h"
 #include "ui/window_placement.h"
@@ -132,8 +134,7 @@ void TSubsetDialog::ShowBlock(int entry) {
 bool TSubsetDialog::BeepChecked() const { return IsDlgButtonChecked(HWindow, kSubsetBeepBox) != 0; }
 
 void AnswerSubsetWithoutDialog(TSubsetTable& table) {
-  TSubsetSelection selection(table);
-  for (int entry : SubsetEntriesToAnswer(table)) selection.Select(entry);
+  AnswerSubsetByRules(table);
   ReportChoice(table);
 }
 
@@ -155,6 +156,19 @@ bool RunSubsetDialog(HWND parent, TSubsetTable& table) {
   }
   const auto chosen = [](const TSubsetBlock& b) { return b.selected != 0; };
   return result == IDOK || std::any_of(table.begin(), table.end(), chosen);
+}
+
+void AskSubsetOverStatusWindow(TSubsetTable& table) {
+  // Over the status window, wherever the keyboard is.
+  const HWND status = StatusWindowHandle();
+  if (status != 0) UpdateWindow(status);  // the counts so far, before the dialog covers them
+  // However it closes, the table holds the choice; closed without one, the
+  // import stops as its Cancel would (the global code, not the font's copy).
+  if (!RunSubsetDialog(status, table)) vez::ErrorCode = kErrCancelled;
+  if (status != 0 && IsWindow(status)) {
+    InvalidateRect(status, nullptr, 1);
+    UpdateWindow(status);
+  }
 }
 
 }  // namespace vez

@@ -59,4 +59,8 @@ bool RunSubsetDialog(HWND parent, TSubsetTable& table);
 // accept it, without a dialog.
 void AnswerSubsetWithoutDialog(TSubsetTable& table);
 
+// The import run's chooser (SetSubsetChooser): the dialog over the status
+// window, which is painted as it stands before and at once after it.
+void AskSubsetOverStatusWindow(TSubsetTable& table);
+
 }  // namespace vez
