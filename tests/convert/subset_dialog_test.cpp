@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/subset_dialog.h"
+#include "convert/subset_answer.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/user/control_classes.h"
 #include "platform/user/control_styles.h"
@@ -257,6 +258,8 @@ TEST_F(SubsetDialogTest, EscapeWithoutASelectionCancelsTheImport) {
   std::vector<FixtureGlyph> glyphs(699);
   for (std::size_t i = 0; i < 200; ++i) glyphs[i].unicodes = {static_cast<std::uint16_t>(0x0020 + i)};
   for (std::size_t i = 200; i < 650; ++i) glyphs[i].unicodes = {static_cast<std::uint16_t>(0x4E00 + i)};
+  // The conversion asks the dialog, as an import run has it ask.
+  SetSubsetChooser(AskSubsetOverStatusWindow);
   for (const Case& c : cases) {
     SetGlobalError(kErrNone, "");  // as the status window does at an import's start
     for (WPARAM key : c.keys) backend_.ScriptKey(key);
@@ -268,6 +271,7 @@ TEST_F(SubsetDialogTest, EscapeWithoutASelectionCancelsTheImport) {
       EXPECT_EQ(font.CodesOf(1), "32:0020") << c.what;
     }
   }
+  SetSubsetChooser({});
 }
 
 // A glyph whose values lie in a chosen and in a left-out block keeps the
