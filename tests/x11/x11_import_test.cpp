@@ -191,7 +191,10 @@ TEST_F(X11Import, BlockListScrollsByItsThumbAndTheWheel) {
   const POINT over_items = on_screen(first_item.left + 20, (list.top + list.bottom) / 2);
   for (int notch = 0; notch < 20; ++notch) person_->Click(over_items, 4);
   EXPECT_TRUE(WaitFor([&] { return thumb_at(track_top); }, kWindowTimeoutMs)) << "the wheel scrolls back up";
-  EXPECT_TRUE(WaitFor([&] { return SameText(person_->Screenshot(subset), at_start, first_item); },
+  // The item's text, inside the dotted frame the list draws round its
+  // focus item once it has the focus.
+  const RECT first_text{first_item.left + 1, first_item.top + 1, first_item.right - 1, first_item.bottom - 1};
+  EXPECT_TRUE(WaitFor([&] { return SameText(person_->Screenshot(subset), at_start, first_text); },
                       kWindowTimeoutMs))
       << "the first block shows again";
   EXPECT_FALSE(person_->KeepScreenshot(subset, "import_subset_list_wheeled_back").empty());
