@@ -23,12 +23,6 @@ POINT ScreenPointOf(HWND dialog, LPARAM client_point) {
   return p;
 }
 
-bool Over(HWND dialog, int id, POINT screen) {
-  const HWND control = GetDlgItem(dialog, id);
-  RECT r{};
-  return control != kNoHandle && GetWindowRect(control, &r) && PtInRect(&r, screen);
-}
-
 }  // namespace
 
 TFontFileDialog::TFontFileDialog(FileDialogRequest& request, bool simple_level)
@@ -93,7 +87,7 @@ void TFontFileDialog::RightButtonDown(TMessage& msg) {
 }
 
 void TFontFileDialog::LeftButtonDown(TMessage& msg) {
-  if (Over(HWindow, kPanelHelpSign, ScreenPointOf(HWindow, msg.LParam)))
+  if (PointOverControl(HWindow, kPanelHelpSign, ScreenPointOf(HWindow, msg.LParam)))
     ShowQuickHelp(HWindow, kHelpSignText, HostLibraryModule());
   DefWndProc(msg);
 }

@@ -37,20 +37,12 @@ const HelpField kHelpFields[] = {
     {{kPanelHelpSign}, 30040, kNoTitle, false},
 };
 
-bool ControlHit(HWND dialog, int id, POINT screenPoint) {
-  HWND control = GetDlgItem(dialog, id);
-  RECT box{};
-  if (control == kNoHandle || !GetWindowRect(control, &box)) return false;
-  return screenPoint.x >= box.left && screenPoint.x < box.right && screenPoint.y >= box.top &&
-         screenPoint.y < box.bottom;
-}
-
 bool FieldHit(HWND dialog, const HelpField& field, POINT screenPoint) {
   for (int id : field.fields) {
-    if (ControlHit(dialog, id, screenPoint)) return true;
+    if (PointOverControl(dialog, id, screenPoint)) return true;
     if (!field.companions) continue;
     for (int offset : kCompanionOffsets)
-      if (ControlHit(dialog, id + offset, screenPoint)) return true;
+      if (PointOverControl(dialog, id + offset, screenPoint)) return true;
   }
   return false;
 }
@@ -67,6 +59,12 @@ std::string TitleOf(HWND dialog, int titleControl) {
 void SetText(HWND dialog, int id, const std::string& text) { SetDlgItemText(dialog, id, text.c_str()); }
 
 }  // namespace
+
+bool PointOverControl(HWND dialog, int id, POINT screenPoint) {
+  const HWND control = GetDlgItem(dialog, id);
+  RECT box{};
+  return control != kNoHandle && GetWindowRect(control, &box) && PtInRect(&box, screenPoint);
+}
 
 void ShowInfoInPanel(HWND dialog, const TFontInfo& info) {
   SetText(dialog, kPanelStyle, info.Style);

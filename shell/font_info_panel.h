@@ -44,6 +44,9 @@ void ShowInfoInPanel(HWND dialog, const TFontInfo& info);
 // ClearInfo: the style boxes cleared, every text field a blank.
 void ClearInfoPanel(HWND dialog);
 
+// The dialog's control with this id lies under the screen point.
+bool PointOverControl(HWND dialog, int id, POINT screenPoint);
+
 // A quick help the panel gives for a point.
 struct PanelHelp {
   int textNumber;     // in the host library's string table

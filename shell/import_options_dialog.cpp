@@ -9,6 +9,7 @@
 #include "platform/owl/application.h"
 #include "platform/user/dialog_box.h"
 #include "platform/user/user.h"
+#include "shell/font_info_panel.h"
 #include "shell/import_app.h"
 #include "shell/settings.h"
 #include "ui/quick_help.h"
@@ -27,12 +28,6 @@ constexpr OptionHelp kHelp[] = {
 inline constexpr const char* kBackgroundProperty = "BKBRUSH";
 
 std::uint8_t Ticked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == 1 ? 1 : 0; }
-
-bool ControlUnder(HWND dialog, int id, POINT screen) {
-  const HWND control = GetDlgItem(dialog, id);
-  RECT r;
-  return control != 0 && GetWindowRect(control, &r) && PtInRect(&r, screen);
-}
 
 }  // namespace
 
@@ -101,7 +96,7 @@ void TImportOptionsDialog::HelpAt(LPARAM client_point, bool right) {
   ClientToScreen(HWindow, &p);
   for (const OptionHelp& h : kHelp) {
     if (!right && h.control != kHelpSignControl) continue;
-    if (ControlUnder(HWindow, h.control, p)) {
+    if (PointOverControl(HWindow, h.control, p)) {
       ShowQuickHelp(HWindow, h.text, HostLibraryModule());
       return;
     }
