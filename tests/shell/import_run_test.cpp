@@ -282,6 +282,36 @@ TEST_F(ImportRunTest, TheSubsetDialogOpensOverTheStatusWindowWhereverTheKeyboard
   EXPECT_EQ(person.owner, person.status);
 }
 
+// The native file's path travels to the host in a block of 256 bytes: a
+// temporary folder that leaves no room for it ends the import before the
+// font is read, and nothing is made.
+TEST_F(ImportRunTest, ATemporaryFolderWhosePathCannotReachTheHostIsNoPlaceForTheFile) {
+  const std::string font = FontFile(GoodFont().Build());
+  const std::size_t kName = std::string("/ZOD0000.TMP").size();
+  const struct {
+    std::size_t name_length;  // the native file's path
+    bool imports;
+  } cases[] = {{255, true}, {256, false}, {400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name_length);
+    const std::string dir = test::DirectoryOfLength(temp_dir_.path(), c.name_length - kName);
+    setenv("TMPDIR", dir.c_str(), 1);
+    const Outcome outcome = Run(font);
+    setenv("TMPDIR", temp_dir_.path().c_str(), 1);
+    EXPECT_EQ(outcome.result, c.imports);
+    if (c.imports) {
+      EXPECT_EQ(outcome.shown, "");
+      EXPECT_EQ(outcome.result_path.size(), c.name_length);
+      std::filesystem::remove(outcome.result_path);
+    } else {
+      EXPECT_EQ(outcome.shown, "The temporary folder's path is too long\n");
+      EXPECT_EQ(outcome.result_path, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing is left";
+    EXPECT_EQ(StatusWindow, nullptr);
+  }
+}
+
 // Another program that makes its temporary files with the same names: it
 // takes the import's name, if the name is free, while the message of the
 // failed import is up (the status window closed, the file not yet removed).
