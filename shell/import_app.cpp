@@ -80,6 +80,7 @@ void THiddenWindow::FMClose(TMessage&) {
 TImportWindow::TImportWindow(TWindowsObject* parent, const char* title)
     : THiddenWindow(parent, title) {
   RespondTo(FM_IMPORT, [this](TMessage& m) { FMImport(m); });
+  RespondTo(FM_CLOSE, [this](TMessage& m) { FMCloseRequest(m); });
 }
 
 void TImportWindow::GetWindowClass(WNDCLASS& wc) {
@@ -87,14 +88,52 @@ void TImportWindow::GetWindowClass(WNDCLASS& wc) {
   wc.hIcon = ProgramIcon();
 }
 
+// The path is copied now: a sent request's text is valid only during the
+// send. The options block is vez's from now on, whatever waits.
 void TImportWindow::FMImport(TMessage& msg) {
-  if (msg.WParam != 0) TakeOptionsBlock(msg.WParam);
-  if (msg.LParam == 0) return;
-  std::string path = PathText(msg.LParam);
-  if (path.empty()) return;
+  waiting_.push_back(Request{false, static_cast<HGLOBAL>(msg.WParam), PathText(msg.LParam)});
+  if (!serving_) Serve(nullptr);
+}
+
+void TImportWindow::FMCloseRequest(TMessage& msg) {
+  if (serving_) {
+    waiting_.push_back(Request{true, 0, {}});
+  } else {
+    FMClose(msg);
+  }
+}
+
+void TImportWindow::Serve(const std::function<void()>& work) {
+  serving_ = true;
+  if (work) work();
+  while (HWindow != 0 && !waiting_.empty()) {
+    const Request next = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (next.close) {
+      DropWaiting();  // nothing after FM_CLOSE is answered
+      TMessage close{HWindow, FM_CLOSE, 0, 0, 0};
+      FMClose(close);
+      break;
+    }
+    RunRequest(next);
+  }
+  DropWaiting();
+  serving_ = false;
+}
+
+void TImportWindow::RunRequest(const Request& request) {
+  if (request.options != 0) TakeOptionsBlock(request.options);
+  if (request.path.empty()) return;
   SendStarted();
-  RunImport(path.c_str());
+  RunImport(request.path.c_str());
   SendResult();
+}
+
+void TImportWindow::DropWaiting() {
+  for (const Request& request : waiting_) {
+    if (request.options != 0) GlobalFree(request.options);
+  }
+  waiting_.clear();
 }
 
 TImportApp::TImportApp(int command_show) : TApplication(kApplicationName, command_show) {}

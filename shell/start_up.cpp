@@ -64,10 +64,7 @@ void DestroyMainWindow(TImportApp& app) {
   if (app.MainWindow) app.MainWindow->Destroy();
 }
 
-void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend) {
-  ReadStartupSettings();
-  // The shared editor settings of the host family are not set here: the
-  // import does not use them.
+void RunActions(TImportApp& app, const CommandLine& cl, Backend& backend) {
   if (cl.has_rest) {
     SendStarted();
     RunImport(cl.rest.c_str());
@@ -91,6 +88,20 @@ void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend)
     SendResult();
   }
   DestroyMainWindow(app);
+}
+
+// The run of the command line is one request of the host's: what the host
+// sends meanwhile (FM_CLOSE from its FM_STARTED handler, say) waits for it.
+void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend) {
+  ReadStartupSettings();
+  // The shared editor settings of the host family are not set here: the
+  // import does not use them.
+  auto* window = dynamic_cast<TImportWindow*>(app.MainWindow);
+  if (window == nullptr) {
+    RunActions(app, cl, backend);
+    return;
+  }
+  window->Serve([&] { RunActions(app, cl, backend); });
 }
 
 }  // namespace
