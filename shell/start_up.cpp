@@ -129,6 +129,10 @@ int VezMain(std::string_view command_line, int show_command) {
   {
     TImportApp app(show_command);
     if (app.Start()) {
+      // A host that is gone will send no FM_CLOSE: its end is one.
+      link.WatchWindow(HostWindow, [] {
+        if (const HWND main = MainWindowHandle()) PostMessage(main, FM_CLOSE, 0, 0);
+      });
       RunStartupActions(app, cl, *backend);
       app.MessageLoop();
     }

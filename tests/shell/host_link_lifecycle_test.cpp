@@ -151,5 +151,16 @@ TEST_F(HostLinkLifecycle, EveryReplyNamesTheWindowAndVezEndsWhenItIsClosed) {
   }
 }
 
+TEST_F(HostLinkLifecycle, AResidentVezWhoseHostLeavesEndsAsAfterFMClose) {
+  test::ChildProcess vez;
+  ASSERT_TRUE(StartResident(vez));
+  ASSERT_TRUE(PumpUntil([&] { return Count(FM_RESULT) == 1; }, kEndTimeoutMs));
+  host_.reset();  // its window and its link go; no FM_CLOSE is sent
+  const test::ProcessResult r = vez.Wait(kEndTimeoutMs);
+  EXPECT_FALSE(r.timed_out) << "vez does not wait for a host that is gone";
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.signal, 0);
+}
+
 }  // namespace
 }  // namespace vez
