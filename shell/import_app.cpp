@@ -14,6 +14,7 @@
 #include "shell/host_link.h"
 #include "shell/import_run.h"
 #include "shell/options_block.h"
+#include "shell/stop_request.h"
 #include "ui/message_dialogs.h"
 
 namespace vez {
@@ -91,6 +92,10 @@ void TImportWindow::GetWindowClass(WNDCLASS& wc) {
 // The path is copied now: a sent request's text is valid only during the
 // send. The options block is vez's from now on, whatever waits.
 void TImportWindow::FMImport(TMessage& msg) {
+  if (StopRequested()) {  // the process is ending: no more imports
+    if (msg.WParam != 0) GlobalFree(static_cast<HGLOBAL>(msg.WParam));
+    return;
+  }
   waiting_.push_back(Request{false, static_cast<HGLOBAL>(msg.WParam), PathText(msg.LParam)});
   if (!serving_) Serve(nullptr);
 }
@@ -106,7 +111,7 @@ void TImportWindow::FMCloseRequest(TMessage& msg) {
 void TImportWindow::Serve(const std::function<void()>& work) {
   serving_ = true;
   if (work) work();
-  while (HWindow != 0 && !waiting_.empty()) {
+  while (HWindow != 0 && !waiting_.empty() && !StopRequested()) {
     const Request next = std::move(waiting_.front());
     waiting_.pop_front();
     if (next.close) {

@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/ipc/process_link.h"
+#include "platform/user/stop_signals.h"
 #include "platform/user/user.h"
 #include "shell/command_line.h"
 #include "shell/diagnostics.h"
@@ -17,6 +18,7 @@
 #include "shell/import_run.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/stop_request.h"
 #include "ui/help_request.h"
 #include "ui/toolkit_setup.h"
 
@@ -104,9 +106,8 @@ void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend)
   window->Serve([&] { RunActions(app, cl, backend); });
 }
 
-}  // namespace
-
-int VezMain(std::string_view command_line, int show_command) {
+// The process's run; *stop_signal the signal that ended it early, if any.
+int RunVez(std::string_view command_line, int show_command, int* stop_signal) {
   Modules modules;
   if (command_line.empty()) return 0;
   CommandLine cl = ParseCommandLine(command_line);
@@ -121,6 +122,7 @@ int VezMain(std::string_view command_line, int show_command) {
   }
   if (!IsWindow(*cl.host_window)) return 0;
   HostWindow = *cl.host_window;
+  StopSignals signals([](int) { RequestStop(); });
 
   // Before the first window: an X display when one can be reached,
   // windows in memory otherwise (where dialogs answer themselves).
@@ -138,7 +140,18 @@ int VezMain(std::string_view command_line, int show_command) {
     }
   }
   StopTrace();
+  *stop_signal = signals.caught();
   return 0;
+}
+
+}  // namespace
+
+int VezMain(std::string_view command_line, int show_command) {
+  int stop_signal = 0;
+  const int code = RunVez(command_line, show_command, &stop_signal);
+  // Everything is cleaned up; the sender learns that its signal ended vez.
+  if (stop_signal != 0) EndBySignal(stop_signal);
+  return code;
 }
 
 }  // namespace vez

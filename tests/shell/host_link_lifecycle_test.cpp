@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,70 @@ TEST_F(HostLinkLifecycle, AResidentVezWhoseHostLeavesEndsAsAfterFMClose) {
   EXPECT_FALSE(r.timed_out) << "vez does not wait for a host that is gone";
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.signal, 0);
+}
+
+// A stop signal ends the run as Cancel does: the import stops, nothing is
+// said, the temporary file goes, the reply has no result, and vez ends by
+// the signal, with nothing left in the rendezvous.
+TEST_F(HostLinkLifecycle, AStopSignalEndsTheRunAsCancelDoes) {
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (access(font.c_str(), R_OK) != 0) GTEST_SKIP() << font << " is not installed";
+  const struct {
+    const char* name;
+    int signal_number;
+    bool one_shot;
+    When when;
+    int replies;
+  } cases[] = {
+      {"SIGTERM as a one-shot import starts", SIGTERM, true, When::InFirstStarted, 1},
+      {"SIGINT as a resident import starts", SIGINT, false, When::InFirstStarted, 1},
+      {"SIGHUP as a resident import starts", SIGHUP, false, When::InFirstStarted, 1},
+      {"SIGTERM to a resident vez that waits", SIGTERM, false, When::AfterFirstResult, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.reset();
+    host_ = std::make_unique<InProcessHost>(sandbox_);
+    ASSERT_TRUE(host_->ok());
+    test::ChildProcess vez;
+    const std::string path = (c.one_shot ? "@" : "") + font;
+    host_->SetReaction([&](const InProcessHost::Message& m) {
+      if (c.when == When::InFirstStarted && m.message == FM_STARTED) kill(vez.pid(), c.signal_number);
+    });
+    ASSERT_TRUE(vez.Start({sandbox_.bin("vez"), std::to_string(host_->window()), path},
+                          sandbox_.Environment()));
+    if (c.when == When::AfterFirstResult) {
+      ASSERT_TRUE(PumpUntil([&] { return Count(FM_RESULT) == 1; }, kEndTimeoutMs));
+      kill(vez.pid(), c.signal_number);
+    }
+    const test::ProcessResult r = host_->PumpUntilEnd(vez, kEndTimeoutMs);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, c.signal_number) << "ended by the signal, once cleaned up";
+    EXPECT_EQ(Count(FM_RESULT), c.replies);
+    const InProcessHost::Message& reply = host_->received().back();
+    if (c.when == When::InFirstStarted) {
+      EXPECT_EQ(reply.message, FM_RESULT);
+      EXPECT_EQ(reply.lParam, 0) << "no result";
+      EXPECT_EQ(reply.wParam, c.one_shot ? WPARAM{0x000C} : VezWindow());
+      EXPECT_EQ(r.err, "") << "nothing is said";
+    }
+    // What is left is the files of the replies, which are the host's.
+    std::vector<std::string> left, replied;
+    for (const auto& e : std::filesystem::directory_iterator(sandbox_.tmp_dir())) left.push_back(e.path());
+    for (const auto& m : host_->received()) {
+      if (m.message == FM_RESULT && !m.path.empty()) replied.push_back(m.path);
+    }
+    EXPECT_EQ(left, replied) << "no temporary file of the stopped run is left";
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(sandbox_.runtime_dir() + "/vez")) {
+      (void)e;
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "only the host's socket and window";
+    for (const auto& e : std::filesystem::directory_iterator(sandbox_.tmp_dir())) {
+      std::filesystem::remove(e.path());
+    }
+  }
 }
 
 }  // namespace
