@@ -18,6 +18,7 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/status_window.h"
+#include "shell/stop_request.h"
 #include "shell/subset_dialog.h"
 #include "truetype/error_state.h"
 #include "ui/message_dialogs.h"
@@ -53,6 +54,7 @@ bool ImportRequested(const ImportRequest& request);
 // Tells the user why the import of path failed, at most once; a log
 // without a screen says which font it was.
 void ReportError(const std::string& path) {
+  if (StopRequested()) return;  // ended from outside: as Cancel, without a word
   if (!ComposeErrorReport()) return;
   TWindowsObject* owner = Application != nullptr ? Application->MainWindow : nullptr;
   SetReportPrefix(std::string(kReportProgram) + path + ": ");
@@ -95,6 +97,7 @@ void OpenFont(TTrueTypeFile& font, const ImportRequest& request) {
 bool ImportRequested(const ImportRequest& request) {
   SetSubsetChooser(AskSubsetOverStatusWindow);
   OpenStatusWindow();  // also clears the error state of any earlier run
+  if (StopRequested()) ErrorCode = kErrCancelled;
   SetStatusText(LabelComposites, "Composites");
   SetStatusText(LabelKern, "Kern");
 
@@ -103,7 +106,7 @@ bool ImportRequested(const ImportRequest& request) {
   auto font = std::make_unique<TTrueTypeFile>();
   if (reserved) OpenFont(*font, request);
   if (reserved && font->ErrorCode == kErrNone && font->ConvertFont() &&
-      WriteNativeFile(*font, ResultPath.c_str())) {
+      WriteNativeFile(*font, ResultPath.c_str()) && !StopRequested()) {
     font->Done();  // closes the status window
     font.reset();
     WRITEPROFILEDIR(kImportSection, request.path.c_str());
