@@ -86,6 +86,25 @@ TEST(SubsetTable, BlockOfValueTakesTheFirstEntryThatHoldsIt) {
   EXPECT_EQ(SubsetBlockOf(table, 0x0416, 2), -1);  // a search that stops early
 }
 
+TEST(SubsetTable, TheIndexAnswersAsTheSearchForEveryValue) {
+  // The library's blocks, overlapping ones, a reversed range and gaps.
+  TSubsetTable table;
+  BuildSubsetTable(table);
+  table[3] = TSubsetBlock{0x0300, 0x02FF, 0, 0};  // first > last holds nothing
+  table[4] = TSubsetBlock{0x0000, 0x0000, 0, 0};  // an empty entry
+  table[5] = TSubsetBlock{0x03A0, 0x0500, 0, 0};  // overlaps later blocks
+  TSubsetBlockIndex index;
+  index.Build(table);
+  for (int last : {0, 2, 5, kUserZoneBlock, kUnknownBlock, kUnmappedBlock}) {
+    int differing = 0;
+    for (std::uint32_t v = 0; v <= 0xFFFF; ++v) {
+      if (index.Of(static_cast<std::uint16_t>(v), last) != SubsetBlockOf(table, static_cast<std::uint16_t>(v), last))
+        ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "last entry " << last;
+  }
+}
+
 // A store whose glyph g holds the given code list (absent: unmapped).
 void AddGlyph(TGlyphStore& store, std::int16_t key, std::vector<std::uint16_t> values) {
   TBlockNode* node = store.FindOrAppend(key);
