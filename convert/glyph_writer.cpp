@@ -37,7 +37,7 @@ void TGlyphWriter::ShowCounter(StatusField field, std::uint16_t value, std::opti
   // The field already shows this number: setting it again changes nothing.
   if (shown == value) return;
   shown = value;
-  SetStatusText(field, IINT(value));
+  SetStatusNumber(field, value);
 }
 
 void TGlyphWriter::WriteGlyphs(int pass) {
