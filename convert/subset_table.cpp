@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "convert/char_map_code_list.h"
-#include "platform/kernel/resources.h"
+#include "hostlib/host_tables.h"
+#include "hostlib/library_module.h"
 
 namespace vez {
 
@@ -58,8 +59,14 @@ void CountOne(TSubsetBlock& block) {
 }  // namespace
 
 std::optional<std::string> LibraryBlockText(std::uint16_t id) {
-  std::optional<std::string> text = FindString(HostLibraryModule(), id);
-  if (text && text->size() > kMaxBlockText) text->resize(kMaxBlockText);
+  // The library's block strings are its table of Unicode blocks, entry by
+  // entry, as its module registers them: read from the table, a batch
+  // conversion need not set up the library's dialogs to get them.
+  const std::vector<std::string>& blocks = GetHostTables().unicodeBlocks;
+  const std::size_t strings = std::min<std::size_t>(blocks.size(), kBlockStringCount);
+  if (id < kFirstBlockString || std::size_t{id} - kFirstBlockString >= strings) return std::nullopt;
+  std::string text = blocks[id - kFirstBlockString];
+  if (text.size() > kMaxBlockText) text.resize(kMaxBlockText);
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include "convert/subset_answer.h"
 #include "convert/subset_selection.h"
 #include "convert/subset_table.h"
+#include "platform/kernel/resources.h"
 
 namespace vez {
 namespace {
@@ -68,6 +69,10 @@ TEST(SubsetTable, TheLibraryTextsLoad) {
   EXPECT_EQ(Describe(table[1]), "0100-017F 0 0");
   EXPECT_EQ(SubsetBlockLabel(7), "0400-04FF Cyrillic");
   EXPECT_EQ(Describe(table[48]), "FF00-FFEF 0 0");
+  // The texts are the library module's strings, one for one.
+  for (UINT id = kFirstBlockString - 1; id <= kFirstBlockString + kBlockStringCount; ++id) {
+    EXPECT_EQ(LibraryBlockText(static_cast<std::uint16_t>(id)), FindString(HostLibraryModule(), id)) << id;
+  }
 }
 
 TEST(SubsetTable, BlockOfValueTakesTheFirstEntryThatHoldsIt) {
