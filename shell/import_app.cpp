@@ -14,6 +14,7 @@
 #include "shell/host_link.h"
 #include "shell/import_run.h"
 #include "shell/options_block.h"
+#include "shell/stop_request.h"
 #include "ui/message_dialogs.h"
 
 namespace vez {
@@ -80,6 +81,7 @@ void THiddenWindow::FMClose(TMessage&) {
 TImportWindow::TImportWindow(TWindowsObject* parent, const char* title)
     : THiddenWindow(parent, title) {
   RespondTo(FM_IMPORT, [this](TMessage& m) { FMImport(m); });
+  RespondTo(FM_CLOSE, [this](TMessage& m) { FMCloseRequest(m); });
 }
 
 void TImportWindow::GetWindowClass(WNDCLASS& wc) {
@@ -87,14 +89,56 @@ void TImportWindow::GetWindowClass(WNDCLASS& wc) {
   wc.hIcon = ProgramIcon();
 }
 
+// The path is copied now: a sent request's text is valid only during the
+// send. The options block is vez's from now on, whatever waits.
 void TImportWindow::FMImport(TMessage& msg) {
-  if (msg.WParam != 0) TakeOptionsBlock(msg.WParam);
-  if (msg.LParam == 0) return;
-  std::string path = PathText(msg.LParam);
-  if (path.empty()) return;
+  if (StopRequested()) {  // the process is ending: no more imports
+    if (msg.WParam != 0) GlobalFree(static_cast<HGLOBAL>(msg.WParam));
+    return;
+  }
+  waiting_.push_back(Request{false, static_cast<HGLOBAL>(msg.WParam), PathText(msg.LParam)});
+  if (!serving_) Serve(nullptr);
+}
+
+void TImportWindow::FMCloseRequest(TMessage& msg) {
+  if (serving_) {
+    waiting_.push_back(Request{true, 0, {}});
+  } else {
+    FMClose(msg);
+  }
+}
+
+void TImportWindow::Serve(const std::function<void()>& work) {
+  serving_ = true;
+  if (work) work();
+  while (HWindow != 0 && !waiting_.empty() && !StopRequested()) {
+    const Request next = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (next.close) {
+      DropWaiting();  // nothing after FM_CLOSE is answered
+      TMessage close{HWindow, FM_CLOSE, 0, 0, 0};
+      FMClose(close);
+      break;
+    }
+    RunRequest(next);
+  }
+  DropWaiting();
+  serving_ = false;
+}
+
+void TImportWindow::RunRequest(const Request& request) {
+  if (request.options != 0) TakeOptionsBlock(request.options);
+  if (request.path.empty()) return;
   SendStarted();
-  RunImport(path.c_str());
+  RunImport(request.path.c_str());
   SendResult();
+}
+
+void TImportWindow::DropWaiting() {
+  for (const Request& request : waiting_) {
+    if (request.options != 0) GlobalFree(request.options);
+  }
+  waiting_.clear();
 }
 
 TImportApp::TImportApp(int command_show) : TApplication(kApplicationName, command_show) {}

@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/status_window.h"
+#include "shell/stop_request.h"
 #include "shell/subset_dialog.h"
 #include "truetype/error_state.h"
 #include "ui/message_dialogs.h"
@@ -42,6 +43,7 @@ bool ImportRequested(const ImportRequest& request);
 // Tells the user why the import of path failed, at most once; a log
 // without a screen says which font it was.
 void ReportError(const std::string& path) {
+  if (StopRequested()) return;  // ended from outside: as Cancel, without a word
   if (!ComposeErrorReport()) return;
   TWindowsObject* owner = Application != nullptr ? Application->MainWindow : nullptr;
   SetReportPrefix(std::string(kReportProgram) + path + ": ");
@@ -69,6 +71,7 @@ namespace {
 bool ImportRequested(const ImportRequest& request) {
   SetSubsetChooser(AskSubsetOverStatusWindow);
   OpenStatusWindow();  // also clears the error state of any earlier run
+  if (StopRequested()) ErrorCode = kErrCancelled;
   SetStatusText(LabelComposites, "Composites");
   SetStatusText(LabelKern, "Kern");
 
@@ -76,7 +79,8 @@ bool ImportRequested(const ImportRequest& request) {
 
   auto font = std::make_unique<TTrueTypeFile>();
   font->Open(MainWindowHandle(), request.path);
-  if (font->ErrorCode == kErrNone && font->ConvertFont() && WriteNativeFile(*font, ResultPath.c_str())) {
+  if (font->ErrorCode == kErrNone && font->ConvertFont() && WriteNativeFile(*font, ResultPath.c_str()) &&
+      !StopRequested()) {
     font->Done();  // closes the status window
     font.reset();
     WRITEPROFILEDIR(kImportSection, request.path.c_str());
