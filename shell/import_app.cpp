@@ -22,18 +22,26 @@ namespace {
 
 inline constexpr const char* kOneLineMessage = "D_SIMPLE";
 
-// The path text of FM_IMPORT, at most kMaxImportPath characters. The text
-// must lie in a global memory block (a host's shareable block arrives
-// mapped into this process); anything else is taken as no text, and the
-// copy never reads past the block's end.
-std::string PathText(LPARAM lParam) {
+// The path text of FM_IMPORT: at most kMaxImportPath characters and their
+// end. The text must lie in a global memory block (a host's shareable block
+// arrives mapped into this process); anything else is taken as no text, and
+// the copy never reads past the block's end. A text whose end is neither
+// within the limit nor within the block is cut: `ended` is false then.
+struct PathText {
+  std::string text;
+  bool ended = true;
+};
+
+PathText ReadPathText(LPARAM lParam) {
   const auto* text = reinterpret_cast<const char*>(lParam);
   GlobalAddress where;
   if (!text || !GlobalAddressOf(text, where)) return {};
   DWORD size = GlobalSize(where.handle);
   if (where.offset >= size) return {};
-  std::size_t limit = std::min<std::size_t>(kMaxImportPath, size - where.offset);
-  return std::string(text, std::find(text, text + limit, '\0'));
+  const std::size_t limit = std::min<std::size_t>(kMaxImportPath + 1, size - where.offset);
+  const char* end = std::find(text, text + limit, '\0');
+  if (end == text + limit) return {std::string(text, std::min(limit, kMaxImportPath)), false};
+  return {std::string(text, end), true};
 }
 
 // The icon is the program's own resource; it is registered on first use.
@@ -96,7 +104,8 @@ void TImportWindow::FMImport(TMessage& msg) {
     if (msg.WParam != 0) GlobalFree(static_cast<HGLOBAL>(msg.WParam));
     return;
   }
-  waiting_.push_back(Request{false, static_cast<HGLOBAL>(msg.WParam), PathText(msg.LParam)});
+  PathText text = ReadPathText(msg.LParam);
+  waiting_.push_back(Request{false, static_cast<HGLOBAL>(msg.WParam), std::move(text.text), text.ended});
   if (!serving_) Serve(nullptr);
 }
 
@@ -130,7 +139,11 @@ void TImportWindow::RunRequest(const Request& request) {
   if (request.options != 0) TakeOptionsBlock(request.options);
   if (request.path.empty()) return;
   SendStarted();
-  RunImport(request.path.c_str());
+  if (request.ended) {
+    RunImport(request.path.c_str());
+  } else {
+    RunImportOfUnendedText(request.path);
+  }
   SendResult();
 }
 

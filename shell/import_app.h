@@ -64,6 +64,7 @@ class TImportWindow : public THiddenWindow {
     bool close = false;
     HGLOBAL options = 0;
     std::string path;
+    bool ended = true;  // false: the host's text ran on past a path's characters
   };
   void RunRequest(const Request& request);
   void DropWaiting();

@@ -12,6 +12,7 @@
 #include "platform/owl/application.h"
 #include "shell/error_texts.h"
 #include "hostlib/file_ops.h"
+#include "shell/host_link.h"
 #include "shell/import_request.h"
 #include "shell/options_block.h"
 #include "shell/settings.h"
@@ -29,12 +30,22 @@ constexpr const char* kTempPrefix = "ZOD";
 constexpr const char* kMessageTemplate = "D_MSG";
 constexpr const char* kReportProgram = "vez: ";
 
-// A uniquely named empty file in the temporary directory; empty when none
-// could be made (the writer then cannot create its file and says so).
-std::string ReserveResultFile() {
-  std::string path;
-  if (GetTempFileName(0, kTempPrefix, 0, path) == 0) path.clear();
-  return path;
+constexpr const char* kTempPathTooLong = "The temporary folder's path is too long";
+
+// A uniquely named empty file in the temporary directory, its path in
+// ResultPath; empty when none could be made (the writer then cannot create
+// its file and says so). False, with nothing made, when the path could not
+// travel in the result block: the host would be handed a cut name.
+bool ReserveResultFile() {
+  ResultPath.clear();
+  std::string formed;
+  GetTempFileName(0, kTempPrefix, 1, formed);  // forms a name, makes nothing
+  if (formed.size() >= kResultBlockSize) {
+    SetGlobalError(kErrCreateNative, kTempPathTooLong);
+    return false;
+  }
+  if (GetTempFileName(0, kTempPrefix, 0, ResultPath) == 0) ResultPath.clear();
+  return true;
 }
 
 // One import of a request, from the status window to the result.
@@ -66,7 +77,22 @@ bool RunImportOfPath(const std::string& path) {
   return ImportRequested(ImportRequest{path, 0});
 }
 
+bool RunImportOfUnendedText(const std::string& text) {
+  DispatchMainWindowMessages();
+  return ImportRequested(ImportRequest{.path = text, .ended = false});
+}
+
 namespace {
+
+// Opens the font of the request; a text without its end opens nothing and
+// fails as a file that cannot be read.
+void OpenFont(TTrueTypeFile& font, const ImportRequest& request) {
+  if (request.ended) {
+    font.Open(MainWindowHandle(), request.path);
+  } else {
+    font.SetError(kErrOpenFile, "");
+  }
+}
 
 bool ImportRequested(const ImportRequest& request) {
   SetSubsetChooser(AskSubsetOverStatusWindow);
@@ -75,12 +101,12 @@ bool ImportRequested(const ImportRequest& request) {
   SetStatusText(LabelComposites, "Composites");
   SetStatusText(LabelKern, "Kern");
 
-  ResultPath = ReserveResultFile();
+  const bool reserved = ReserveResultFile();
 
   auto font = std::make_unique<TTrueTypeFile>();
-  font->Open(MainWindowHandle(), request.path);
-  if (font->ErrorCode == kErrNone && font->ConvertFont() && WriteNativeFile(*font, ResultPath.c_str()) &&
-      !StopRequested()) {
+  if (reserved) OpenFont(*font, request);
+  if (reserved && font->ErrorCode == kErrNone && font->ConvertFont() &&
+      WriteNativeFile(*font, ResultPath.c_str()) && !StopRequested()) {
     font->Done();  // closes the status window
     font.reset();
     WRITEPROFILEDIR(kImportSection, request.path.c_str());

@@ -270,31 +270,43 @@ TEST_F(X11Import, AStopSignalWhileADialogWaitsEndsTheRunAsCancelDoes) {
   if (access(kDejaVuSans, R_OK) != 0) GTEST_SKIP() << "fonts-dejavu-core is not installed";
   const std::string not_a_font = scratch_.file("note.ttf");
   std::ofstream(not_a_font) << "not a font\n";
+  const std::optional<DialogLayout> message = LayoutOf(ToolkitDialogScript(), "D_MSG");
+  ASSERT_TRUE(message);
+  const auto one_window = [&] { return person_->MappedWindows().size() == 1; };
+  const auto the_message = [&] {  // not the status window before it
+    const std::vector<unsigned long> mapped = person_->MappedWindows();
+    return mapped.size() == 1 && person_->Geometry(mapped[0]).width() == message->window.cx;
+  };
   const struct {
     const char* name;
-    std::string font;
+    std::vector<std::string> host_args;
     int signal_number;
     std::function<bool()> dialog_is_up;
+    int temporary_files;  // while the dialog waits
+    const char* reply;
   } cases[] = {
-      {"the subset dialog, SIGTERM", kDejaVuSans, SIGTERM,
-       [&] { return person_->FindWindowNamed(kSubsetTitle) != 0; }},
-      {"the failure's message, SIGHUP", not_a_font, SIGHUP,
-       [&] { return person_->MappedWindows().size() == 1; }},
+      {"the subset dialog, SIGTERM", {kDejaVuSans}, SIGTERM,
+       [&] { return person_->FindWindowNamed(kSubsetTitle) != 0; }, 1, "FM_RESULT wParam=0x000C no result"},
+      {"the failure's message, SIGHUP", {not_a_font}, SIGHUP, the_message, 1,
+       "FM_RESULT wParam=0x000C no result"},
+      {"the file dialog, SIGINT", {"--mode=dialog"}, SIGINT, one_window, 0,
+       "  wParam: vez's window"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(StartHost({c.font}));
+    ASSERT_TRUE(StartHost(c.host_args));
     ASSERT_TRUE(WaitFor(c.dialog_is_up, kWindowTimeoutMs)) << "the dialog never appeared";
     pid_t vez = 0;
     for (pid_t pid : LinkedProcesses()) vez = pid != host_.pid() ? pid : vez;
     ASSERT_NE(vez, 0) << "vez is in the rendezvous";
-    EXPECT_EQ(ZodFilesIn(temp_dir()), 1) << "the import's temporary file";
+    EXPECT_EQ(ZodFilesIn(temp_dir()), c.temporary_files) << "the import's temporary file";
     kill(vez, c.signal_number);
 
     const ProcessResult result = host_.Wait(kImportTimeoutMs);
     ASSERT_FALSE(result.timed_out) << result.out << result.err;
     EXPECT_EQ(result.exit_code, 1) << "a reply without a file" << result.out << result.err;
-    EXPECT_NE(result.out.find("FM_RESULT wParam=0x000C no result"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("no result"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(c.reply), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("signal " + std::to_string(c.signal_number)), std::string::npos)
         << "vez ended by the signal: " << result.out;
     EXPECT_EQ(ZodFilesIn(temp_dir()), 0) << "the temporary file is gone";
