@@ -250,8 +250,12 @@ void HostSession::NextStep() {
   while (next_font_ < options_.fonts.size()) {
     int before = replies_;
     current_font_ = next_font_++;
-    SendImport(options_.fonts[current_font_]);
-    if (replies_ > before) return;  // the next step follows that reply
+    const std::string& font = options_.fonts[current_font_];
+    const bool sent = SendImport(font);
+    // vez answers a path with FM_STARTED and FM_RESULT during the send, or
+    // after it when the request waited behind vez's own work; the next step
+    // follows that reply. An empty path is answered by nothing.
+    if (replies_ > before || (sent && !font.empty())) return;
     std::fprintf(stderr, "vez-host: no reply to that FM_IMPORT\n");
   }
   closing_ = true;
@@ -259,17 +263,23 @@ void HostSession::NextStep() {
   SendMessage(vez_window_, FM_CLOSE, 0, 0);
 }
 
-// The path travels in a shareable block that stays valid during the send.
-void HostSession::SendImport(const std::string& font) {
+// The path travels in a shareable block that stays valid during the send
+// (vez copies the text before the send returns). False when it could not go.
+bool HostSession::SendImport(const std::string& font) {
   HGLOBAL path_block = GlobalAlloc(gmShare | gmMoveable | gmZeroInit, kPathBlockSize);
   auto* text = static_cast<char*>(GlobalLock(path_block));
-  if (!text) return;
+  if (!text) {
+    std::fprintf(stderr, "vez-host: no block for the path \"%s\"\n", font.c_str());
+    if (path_block) GlobalFree(path_block);
+    return false;
+  }
   // The options allow no longer path (kMaxImportPath), so it is never cut.
   std::strncpy(text, font.c_str(), kPathBlockSize - 1);
   HGLOBAL options = options_.via == OptionsVia::Message ? MakeOptionsBlock() : 0;
   std::fprintf(stderr, "vez-host: sending FM_IMPORT for \"%s\"\n", font.c_str());
   SendMessage(vez_window_, FM_IMPORT, options, reinterpret_cast<LPARAM>(text));
   GlobalFree(path_block);
+  return true;
 }
 
 // Without process descriptors: the timer's look at the child.

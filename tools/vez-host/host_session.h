@@ -47,7 +47,7 @@ class HostSession {
   void OnStarted(WPARAM wParam, LPARAM lParam);
   void OnResult(WPARAM wParam, LPARAM lParam);
   void NextStep();
-  void SendImport(const std::string& font);
+  bool SendImport(const std::string& font);
   void CheckChild();
   void ChildEnded(int status);
   void CopyResult(const std::string& path);
