@@ -101,26 +101,31 @@ std::optional<std::string> TGlyphWriter::NameRecordFor(const TBlockNode& node, s
 }
 
 void TGlyphWriter::WriteEntry(const TBlockNode& node, std::size_t position, TCodeSlot slot, int k, int pass) {
-  out_.WriteRecordHeader(kTagGlyphOpen, 0);
-  out_.WriteWordRecord(kTagGlyphCode, slot.code);
-  if (slot.unicode != 0 && slot.unicode != kNoUnicode) {
-    const std::string hex = WHEX(slot.unicode);
-    out_.WriteRecord(kTagGlyphUnicode, hex.data(), static_cast<std::uint32_t>(hex.size()));
+  {
+    // The entry's small records reach the stream in one piece.
+    TRecordBatch batch(out_);
+    batch.Record(kTagGlyphOpen, nullptr, 0);
+    batch.WordRecord(kTagGlyphCode, slot.code);
+    if (slot.unicode != 0 && slot.unicode != kNoUnicode) {
+      const std::string hex = WHEX(slot.unicode);
+      batch.Record(kTagGlyphUnicode, hex.data(), static_cast<std::uint32_t>(hex.size()));
+    }
+    if (std::optional<std::string> name = NameRecordFor(node, position, slot.code, slot.unicode, k))
+      batch.Record(kTagGlyphName, name->data(), static_cast<std::uint32_t>(name->size()));
+    batch.WordRecord(kTagGlyphField1211, 0);
+    batch.WordRecord(kTagGlyphField1212, 0);
+    const TEntryMetrics metrics = metrics_.For(static_cast<std::uint16_t>(node.key), node.info, HasOutline(node, pass));
+    batch.WordRecord(kTagSideBearingShift, static_cast<std::uint16_t>(metrics.sideBearingShift));
+    batch.WordRecord(kTagAdvanceWidth, static_cast<std::uint16_t>(metrics.advanceWidth));
+    batch.WordRecord(kTagGlyphField1210, 0);
   }
-  if (std::optional<std::string> name = NameRecordFor(node, position, slot.code, slot.unicode, k))
-    out_.WriteRecord(kTagGlyphName, name->data(), static_cast<std::uint32_t>(name->size()));
-  out_.WriteWordRecord(kTagGlyphField1211, 0);
-  out_.WriteWordRecord(kTagGlyphField1212, 0);
-
-  // In pass 1 only whole nodes make an outline; pass 2 counts any payload.
-  const bool hasOutline = pass == kOutlinePass ? node.HasPayload() && node.size >= kOutlineNodeSize
-                                               : node.HasPayload();
-  const TEntryMetrics metrics = metrics_.For(static_cast<std::uint16_t>(node.key), node.info, hasOutline);
-  out_.WriteWordRecord(kTagSideBearingShift, static_cast<std::uint16_t>(metrics.sideBearingShift));
-  out_.WriteWordRecord(kTagAdvanceWidth, static_cast<std::uint16_t>(metrics.advanceWidth));
-  out_.WriteWordRecord(kTagGlyphField1210, 0);
-  if (hasOutline) WriteOutline(node, pass);
+  if (HasOutline(node, pass)) WriteOutline(node, pass);
   out_.WriteRecordHeader(kTagGlyphClose, 0);
+}
+
+bool TGlyphWriter::HasOutline(const TBlockNode& node, int pass) {
+  // In pass 1 only whole nodes make an outline; pass 2 counts any payload.
+  return pass == kOutlinePass ? node.HasPayload() && node.size >= kOutlineNodeSize : node.HasPayload();
 }
 
 void TGlyphWriter::WriteOutline(const TBlockNode& node, int pass) {

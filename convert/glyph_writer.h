@@ -67,6 +67,8 @@ class TGlyphWriter {
   void WriteNode(const TBlockNode& node, std::size_t position, int pass);
   void WriteEntry(const TBlockNode& node, std::size_t position, TCodeSlot slot, int k, int pass);
   void WriteOutline(const TBlockNode& node, int pass);
+  // Whether the entry carries an outline record in this pass.
+  static bool HasOutline(const TBlockNode& node, int pass);
   void WriteReferences(const TBlockNode& node);
   void ShowCounter(StatusField field, std::uint16_t value, std::optional<std::uint16_t>& shown);
 

@@ -268,4 +268,29 @@ bool TTagStream::FindRecord(std::uint16_t tag, std::uint32_t& length) {
   }
 }
 
+void TRecordBatch::Record(std::uint16_t tag, const void* payload, std::uint32_t count) {
+  if (count > kCapacity - kLongRecordHeaderSize) {
+    Flush();
+    out_.WriteRecord(tag, payload, count);
+    return;
+  }
+  if (used_ + kLongRecordHeaderSize + count > kCapacity) Flush();
+  const std::size_t head = TTagStream::PutRecordHeader(bytes_ + used_, tag, count);
+  if (head == 0) return;  // refused, as WriteRecord refuses it: nothing written
+  if (count > 0) std::memcpy(bytes_ + used_ + head, payload, count);
+  used_ += head + count;
+}
+
+void TRecordBatch::WordRecord(std::uint16_t tag, std::uint16_t value) {
+  std::uint8_t bytes[2];
+  putWord(bytes, value);
+  Record(tag, bytes, sizeof bytes);
+}
+
+void TRecordBatch::Flush() {
+  if (used_ == 0) return;
+  out_.Write(bytes_, used_);
+  used_ = 0;
+}
+
 }  // namespace vez

@@ -104,17 +104,41 @@ class TTagStream : public TStream {
   // data) or the end record (true, length 0, EndSeen set).
   bool FindRecord(std::uint16_t tag, std::uint32_t& length);
 
+  // The header of a record into head (room for kLongRecordHeaderSize
+  // bytes): its size, 0 when a short record cannot hold the length.
+  static std::size_t PutRecordHeader(std::uint8_t* head, std::uint16_t tag, std::uint32_t length);
+
  private:
   // Payloads up to this size are written together with their header.
   static constexpr std::uint32_t kSmallRecordPayload = 64;
-  // The header of a record into head: its size, 0 when a short record
-  // cannot hold the length.
-  static std::size_t PutRecordHeader(std::uint8_t* head, std::uint16_t tag, std::uint32_t length);
   bool innerReady();
   void takeInnerStatus();
   bool seekTo(std::int64_t pos);
 
   std::unique_ptr<TBufferedFileStream> Inner;
+};
+
+// Small records gathered in memory and handed to the stream in one write,
+// in the order they were added: the same bytes as writing each record
+// (WriteRecord), in fewer calls. Flush (also on destruction) writes what
+// is gathered; a record too large to gather is written at once, after
+// what was gathered before it.
+class TRecordBatch {
+ public:
+  explicit TRecordBatch(TTagStream& out) : out_(out) {}
+  ~TRecordBatch() { Flush(); }
+  TRecordBatch(const TRecordBatch&) = delete;
+  TRecordBatch& operator=(const TRecordBatch&) = delete;
+
+  void Record(std::uint16_t tag, const void* payload, std::uint32_t count);
+  void WordRecord(std::uint16_t tag, std::uint16_t value);
+  void Flush();
+
+ private:
+  static constexpr std::size_t kCapacity = 512;
+  TTagStream& out_;
+  std::uint8_t bytes_[kCapacity];
+  std::size_t used_ = 0;
 };
 
 }  // namespace vez

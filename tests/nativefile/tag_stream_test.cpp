@@ -97,6 +97,42 @@ TEST_F(TagStreamTest, ShortRecordLimitIs65520AndARefusalWritesNothing) {
   EXPECT_EQ(ByteVector(bytes.end() - 4, bytes.end()), (ByteVector{0x02, 0x00, 0x00, 0x00}));
 }
 
+TEST_F(TagStreamTest, ABatchWritesTheSameBytesAsItsRecords) {
+  // Records of every kind in one batch: small ones, a long tag, one too
+  // large to gather, a refused one, and enough to fill the batch twice.
+  const ByteVector big(600, 0x5A);
+  const ByteVector huge(65521, 0x11);
+  auto records = [&](auto&& record, auto&& word) {
+    record(1230, nullptr, 0);
+    word(1200, 65);
+    record(1250, "0041", 4);
+    record(0xF001, "long", 4);
+    record(1201, big.data(), static_cast<std::uint32_t>(big.size()));
+    record(1201, huge.data(), static_cast<std::uint32_t>(huge.size()));  // refused
+    for (std::uint16_t i = 0; i < 200; ++i) word(1211, i);
+    record(1231, nullptr, 0);
+  };
+  {
+    TTagStream s(file("each.zod").c_str());
+    records([&](std::uint16_t tag, const void* p, std::uint32_t n) { s.WriteRecord(tag, p, n); },
+            [&](std::uint16_t tag, std::uint16_t v) { s.WriteWordRecord(tag, v); });
+    s.Close();
+    ASSERT_TRUE(s.IsOK());
+  }
+  {
+    TTagStream s(file("batch.zod").c_str());
+    {
+      TRecordBatch batch(s);
+      records([&](std::uint16_t tag, const void* p, std::uint32_t n) { batch.Record(tag, p, n); },
+              [&](std::uint16_t tag, std::uint16_t v) { batch.WordRecord(tag, v); });
+    }
+    s.Close();
+    ASSERT_TRUE(s.IsOK());
+  }
+  EXPECT_EQ(ReadWholeFile(file("batch.zod")), ReadWholeFile(file("each.zod")));
+  EXPECT_EQ(ReadWholeFile(file("each.zod")).size(), 4u + 6u + 8u + 10u + 604u + 200u * 6u + 4u);
+}
+
 TEST_F(TagStreamTest, LongRecordRoundTrips) {
   ByteVector data(70000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i % 253);
