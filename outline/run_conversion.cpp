@@ -46,11 +46,10 @@ void LeastSquaresControls(TCubic& c, const TPointF* pts, int m) {
   c.P2 = ToSinglePoint((g * s2x - f * s1x) / det, (g * s2y - f * s1y) / det);
 }
 
-// The kept cubic of the run and its RunError; the deviation is left to the
-// caller, who may need less than its value.
-TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
-  TRunFit fit;
-  TCubic& c = fit.cubic;
+// The run's first cubic: raised exactly from one off-curve point, the end
+// tangents of two, least squares through the implied points of more.
+TCubic FirstCubic(const TPointF* pts, int n) {
+  TCubic c;
   c.P0 = pts[0];
   c.P3 = pts[n];
   c.P1 = c.P0;
@@ -58,7 +57,7 @@ TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
   if (n == 2) {
     c.P1 = ThirdTowards(pts[1], c.P0);
     c.P2 = ThirdTowards(pts[1], c.P3);
-    return fit;
+    return c;
   }
   int m = n - 1;
   if (m == 2) {
@@ -66,6 +65,17 @@ TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
   } else {
     LeastSquaresControls(c, pts, m);
   }
+  return c;
+}
+
+// The kept cubic of the run and its RunError; the deviation is left to the
+// caller, who may need less than its value.
+TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
+  TRunFit fit;
+  TCubic& c = fit.cubic;
+  c = FirstCubic(pts, n);
+  if (n == 2) return fit;
+  int m = n - 1;
   fit.error = RunError(c, pts, m);
   if (fit.error > tolerance) {
     TCubic refit = c;
@@ -107,14 +117,23 @@ void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
 }
 
 void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics, float tolerance) {
-  // Follows () of FitRun, without measuring more than that answer needs.
-  const TRunFit fit = FitRunCubic(pts, n, tolerance);
-  const bool follows =
-      n == 2 || (fit.error <= tolerance && RunDeviationWithin(fit.cubic, pts, n - 1, tolerance));
+  // Follows () of FitRun, asking only what that answer needs: a first cubic
+  // beyond the tolerance is kept only as its refit, and a refit stands for
+  // the run only when it is within the tolerance (and so better than the
+  // first), so neither RunError needs its exact value.
+  TCubic c = FirstCubic(pts, n);
+  bool follows = true;
+  if (n != 2) {
+    const int m = n - 1;
+    if (!RunErrorWithin(c, pts, m, tolerance)) {
+      follows = RefitRun(c, pts, m) && RunErrorWithin(c, pts, m, tolerance);
+    }
+    follows = follows && RunDeviationWithin(c, pts, m, tolerance);
+  }
   if (!follows) {
     ExactRunPieces(pts, n, cubics);
   } else {
-    cubics.push_back(fit.cubic);
+    cubics.push_back(c);
   }
 }
 
