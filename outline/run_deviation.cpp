@@ -90,16 +90,18 @@ class NearestOnCubic {
   }
 
   // The factors of Coord's four terms at one parameter, each formed as
-  // Coord forms it, so that a table point is Coord's value to the bit.
+  // Coord forms it, so that a table point is Coord's value to the bit (in
+  // both lanes, for both coordinates).
   struct Weights {
-    double w0, w1, w2, w3;
+    TPair w0, w1, w2, w3;
   };
   static constexpr std::array<Weights, kCoarseSteps + 1> kTableWeights = [] {
     std::array<Weights, kCoarseSteps + 1> w{};
     for (int i = 0; i <= kCoarseSteps; ++i) {
       const double t = static_cast<double>(i) / kCoarseSteps;
       const double s = 1.0 - t;
-      w[i] = {s * s * s, 3.0 * t * (s * s), 3.0 * (t * t) * s, t * t * t};
+      const double w0 = s * s * s, w1 = 3.0 * t * (s * s), w2 = 3.0 * (t * t) * s, w3 = t * t * t;
+      w[i] = {TPair{w0, w0}, TPair{w1, w1}, TPair{w2, w2}, TPair{w3, w3}};
     }
     return w;
   }();
@@ -170,15 +172,17 @@ class NearestOnCubic {
 };
 
 // The quadratic's weights at the sample parameters t = i / kArcSamples,
-// formed as s * s, 2 s t and t * t with s = 1 - t.
+// formed as s * s, 2 s t and t * t with s = 1 - t (in both lanes).
 struct ArcWeights {
-  double t, start, control, end;
+  double t;
+  TPair start, control, end;
 };
 constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
   std::array<ArcWeights, kArcSamples + 1> w{};
   for (int i = 0; i <= kArcSamples; ++i) {
     const double t = static_cast<double>(i) / kArcSamples, s = 1.0 - t;
-    w[i] = {t, s * s, 2.0 * s * t, t * t};
+    const double start = s * s, control = 2.0 * s * t, end = t * t;
+    w[i] = {t, TPair{start, start}, TPair{control, control}, TPair{end, end}};
   }
   return w;
 }();

@@ -19,57 +19,76 @@ constexpr double kT2 = 6.0;
 constexpr double kT3Bend = 3.0;
 constexpr double kChebDivisor = 32.0;
 
-struct Interval {
-  float lo, hi;
+// A run whose cubic and off-curve points all lie within kModestRange
+// (in each coordinate) forms no value here beyond 7 kModestRange: a blossom
+// or a point of the cubic lies in the hull of its control points, the
+// differences within 2 kModestRange, the Chebyshev box within 6.25. Its
+// values are stored as singles without the overflow check, which stores
+// such values alike. Any other run takes the checked store.
+constexpr double kModestRange = 1 << 20;
+enum class Magnitude { kAny, kModest };
+
+template <Magnitude kMagnitude>
+TPointF Store(TPair v) {
+  if constexpr (kMagnitude == Magnitude::kModest) {
+    return ToSinglePointInRange(v);
+  } else {
+    return ToSinglePoint(v);
+  }
+}
+
+bool Modest(TPointF p) { return std::fabs(p.x) <= kModestRange && std::fabs(p.y) <= kModestRange; }
+
+// A box of both coordinates at once: lanes x, y of its corners, holding
+// single-precision values.
+struct TPairBox {
+  TPair lo, hi;
 };
 
-// The Chebyshev box of the difference polygon d0 .. d3, both coordinates at
-// once: the constant term, widened by the magnitudes of the other terms.
-void ChebyshevBox(TPointF d0, TPointF d1, TPointF d2, TPointF d3, Interval& x, Interval& y) {
-  const TPair ends = Pair(d0) + Pair(d3);
-  const TPair inner = Pair(d1) + Pair(d2);
-  const TPair slope = Pair(d3) - Pair(d0);
-  const TPair bend = Pair(d2) - Pair(d1);
+// The Chebyshev box of the difference polygon d0 .. d3: the constant term,
+// widened by the magnitudes of the other terms.
+template <Magnitude kMagnitude>
+TPairBox ChebyshevBox(TPair d0, TPair d1, TPair d2, TPair d3) {
+  const TPair ends = d0 + d3;
+  const TPair inner = d1 + d2;
+  const TPair slope = d3 - d0;
+  const TPair bend = d2 - d1;
   const TPair centre = (kT0Ends * ends + kT0Inner * inner) / kChebDivisor;
   const TPair half =
       (Abs(kT2 * ends - kT2 * inner) + Abs(kT1Slope * slope + kT1Bend * bend) + Abs(slope - kT3Bend * bend)) /
       kChebDivisor;
-  const TPointF lo = ToSinglePoint(centre - half), hi = ToSinglePoint(centre + half);
-  x = {lo.x, hi.x};
-  y = {lo.y, hi.y};
+  return {Pair(Store<kMagnitude>(centre - half)), Pair(Store<kMagnitude>(centre + half))};
 }
 
-Interval HullInterval(float d0, float d1, float d2, float d3) {
-  return {std::min({d0, d1, d2, d3}), std::max({d0, d1, d2, d3})};
+// The least and the greatest of the polygon, first one found on ties (as
+// std::min and std::max of a list choose).
+TPairBox HullBox(TPair d0, TPair d1, TPair d2, TPair d3) {
+  return {Min(d3, Min(d2, Min(d1, d0))), Max(d3, Max(d2, Max(d1, d0)))};
 }
 
-// Hull box intersected with Chebyshev box; false when they do not meet.
-bool Intersect(Interval a, Interval b, Interval& out) {
-  out = {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
-  return out.lo <= out.hi;
+// Hull box intersected with Chebyshev box (std::max of the lows, std::min
+// of the highs); false when they do not meet in x or in y.
+bool Intersect(TPairBox hull, TPairBox chebyshev, TPairBox& out) {
+  out = {Max(chebyshev.lo, hull.lo), Min(chebyshev.hi, hull.hi)};
+  return BothAtMost(out.lo, out.hi);
 }
 
 // PieceError of sub, the cubic restricted to the piece's interval.
+template <Magnitude kMagnitude>
 float PieceErrorOf(const TCubic& sub, TPointF S, TPointF Q, TPointF E) {
-  // The difference curve against the arc raised to degree three.
+  // The difference curve against the arc raised to degree three, its
+  // points stored as singles (and worked on as the doubles they are).
   const TPair twiceQ = 2.0 * Pair(Q);
-  const TPointF d0 = ToSinglePoint(Pair(sub.P0) - Pair(S));
-  const TPointF d1 = ToSinglePoint(Pair(sub.P1) - (twiceQ + Pair(S)) / 3.0);
-  const TPointF d2 = ToSinglePoint(Pair(sub.P2) - (twiceQ + Pair(E)) / 3.0);
-  const TPointF d3 = ToSinglePoint(Pair(sub.P3) - Pair(E));
+  const TPair d0 = Pair(Store<kMagnitude>(Pair(sub.P0) - Pair(S)));
+  const TPair d1 = Pair(Store<kMagnitude>(Pair(sub.P1) - (twiceQ + Pair(S)) / 3.0));
+  const TPair d2 = Pair(Store<kMagnitude>(Pair(sub.P2) - (twiceQ + Pair(E)) / 3.0));
+  const TPair d3 = Pair(Store<kMagnitude>(Pair(sub.P3) - Pair(E)));
 
-  Interval chebX, chebY, x, y;
-  ChebyshevBox(d0, d1, d2, d3, chebX, chebY);
-  TBoxF box;
-  if (Intersect(HullInterval(d0.x, d1.x, d2.x, d3.x), chebX, x) &&
-      Intersect(HullInterval(d0.y, d1.y, d2.y, d3.y), chebY, y)) {
-    box = {x.lo, y.lo, x.hi, y.hi};
-  } else {
-    box = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  TPairBox box;
+  if (!Intersect(HullBox(d0, d1, d2, d3), ChebyshevBox<kMagnitude>(d0, d1, d2, d3), box)) {
+    box = {Pair(FLT_MAX, FLT_MAX), Pair(-FLT_MAX, -FLT_MAX)};
   }
-  double dx = std::max(std::fabs(static_cast<double>(box.xmin)), std::fabs(static_cast<double>(box.xmax)));
-  double dy = std::max(std::fabs(static_cast<double>(box.ymin)), std::fabs(static_cast<double>(box.ymax)));
-  return ToSingle(std::sqrt(dx * dx + dy * dy));
+  return ToSingle(std::sqrt(SquaredLength(Max(Abs(box.hi), Abs(box.lo)))));
 }
 
 // The restrictions of a cubic to the m equal intervals [(i - 1) / m, i / m],
@@ -77,12 +96,15 @@ float PieceErrorOf(const TCubic& sub, TPointF S, TPointF Q, TPointF E) {
 // points are blossoms built from the first de Casteljau sums
 // (1 - v) Pk + v Pk+1 at both of its ends; the sums at an interval's end
 // are those at the next one's start, and so are worked out once.
+template <Magnitude kMagnitude>
 class TPieceWalk {
  public:
   TPieceWalk(const TCubic& c, int m)
       : p0_(Pair(c.P0)), p1_(Pair(c.P1)), p2_(Pair(c.P2)), p3_(Pair(c.P3)), m_(m) {
     v_ = 0.0;
-    at_ = EvalCubic(c, v_);
+    // The cubic's point at 0 is P0, for finite control points up to the
+    // sign of a zero, which no piece error sees (it takes magnitudes).
+    at_ = kMagnitude == Magnitude::kModest ? c.P0 : EvalCubic(c, v_);
     Sums(v_, sums_);
   }
 
@@ -95,10 +117,10 @@ class TPieceWalk {
     const double ia = 1.0 - a, ib = 1.0 - b;
     TCubic r;
     r.P0 = at_;
-    r.P1 = ToSinglePoint(ia * ia * next[0] + 2.0 * a * ia * next[1] + a * a * next[2]);
-    r.P2 = ToSinglePoint(ib * ib * sums_[0] + 2.0 * b * ib * sums_[1] + b * b * sums_[2]);
+    r.P1 = Store<kMagnitude>(ia * ia * next[0] + 2.0 * a * ia * next[1] + a * a * next[2]);
+    r.P2 = Store<kMagnitude>(ib * ib * sums_[0] + 2.0 * b * ib * sums_[1] + b * b * sums_[2]);
     const double s = 1.0 - b;
-    r.P3 = ToSinglePoint(s * s * s * p0_ + 3.0 * b * (s * s) * p1_ + 3.0 * (b * b) * s * p2_ + b * b * b * p3_);
+    r.P3 = Store<kMagnitude>(s * s * s * p0_ + 3.0 * b * (s * s) * p1_ + 3.0 * (b * b) * s * p2_ + b * b * b * p3_);
     v_ = b;
     at_ = r.P3;
     for (int k = 0; k < 3; ++k) sums_[k] = next[k];
@@ -122,23 +144,34 @@ class TPieceWalk {
   TPair sums_[3];   // the first de Casteljau sums there
 };
 
+template <Magnitude kMagnitude, class Visit>
+void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit) {
+  TPointF prev = c.P0;
+  TPieceWalk<kMagnitude> walk(c, m);
+  for (int i = 1; i <= m; ++i) {
+    const TCubic sub = walk.Next(i);
+    if (!visit(PieceErrorOf<kMagnitude>(sub, prev, pts[i], sub.P3))) return;
+    prev = sub.P3;
+  }
+}
+
 // Calls visit (e) with the PieceError of each of the m intervals of the run,
 // in order, until visit returns false.
 template <class Visit>
 void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit) {
-  TPointF prev = c.P0;
-  TPieceWalk walk(c, m);
-  for (int i = 1; i <= m; ++i) {
-    const TCubic sub = walk.Next(i);
-    if (!visit(PieceErrorOf(sub, prev, pts[i], sub.P3))) return;
-    prev = sub.P3;
+  bool modest = Modest(c.P0) && Modest(c.P1) && Modest(c.P2) && Modest(c.P3);
+  for (int i = 1; modest && i <= m; ++i) modest = Modest(pts[i]);
+  if (modest) {
+    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit);
+  } else {
+    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit);
   }
 }
 
 }  // namespace
 
 float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TPointF E) {
-  return PieceErrorOf(SubCubic(c, t0, t1), S, Q, E);
+  return PieceErrorOf<Magnitude::kAny>(SubCubic(c, t0, t1), S, Q, E);
 }
 
 float RunError(const TCubic& c, const TPointF* pts, int m) {
