@@ -1,8 +1,5 @@
 #include "convert/native_writer.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "convert/font_records.h"
 #include "convert/glyph_writer.h"
 #include "convert/kern_writer.h"
@@ -80,9 +77,8 @@ bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* c
 
   if (!out.IsOK()) {
     // The stream kept its first failure; the file behind it is cut short.
-    // Only a file of our own goes: a path naming a device stays.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+    // It stays for whoever made its name to remove: removing it here
+    // would free the name while that one still means to remove it.
     font.SetError(kErrCreateNative, "");
     return false;
   }

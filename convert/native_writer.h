@@ -37,8 +37,9 @@ struct TNativeFileCounts {
 
 // True when the whole file was written. False with ErrorCode 8437 (and no
 // message) when the file cannot be created, or when any write to it failed
-// (a full disk): a cut file would be no font for the host, so it is
-// deleted then (when it is a regular file; a device is left alone).
+// (a full disk). A file cut short is no font for the host, but it is left
+// where it is: the caller reserved its name and removes it, once, so that
+// the name is never free while the caller still means to remove it.
 bool WriteNativeFile(TTrueTypeFile& font, const char* path, TNativeFileCounts* counts = nullptr);
 
 }  // namespace vez

@@ -1,12 +1,12 @@
 #include "shell/host_link.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "convert/import_options.h"
 #include "platform/kernel/global_memory.h"
 #include "platform/user/user.h"
 #include "shell/diagnostics.h"
+#include "hostlib/file_ops.h"
 #include "hostlib/text_ops.h"
 #include "shell/shell_state.h"
 
@@ -14,16 +14,20 @@ namespace vez {
 namespace {
 
 // The result block is freed as soon as the send returns: the host copies
-// the path while it handles FM_RESULT.
+// the path while it handles FM_RESULT. A result that cannot travel (no
+// block to be had, or a path the block cannot hold whole) is no result:
+// its file is removed, since no host will ever claim it.
 void SendResultWith(WPARAM wParam) {
   HGLOBAL block = 0;
   LPARAM lParam = 0;
   if (!ResultPath.empty()) {
-    block = GlobalAlloc(gmShare | gmMoveable | gmZeroInit, kResultBlockSize);
+    if (ResultPath.size() < kResultBlockSize) block = GlobalAlloc(gmShare | gmMoveable | gmZeroInit, kResultBlockSize);
     if (auto* text = static_cast<char*>(GlobalLock(block))) {
-      std::size_t n = std::min<std::size_t>(ResultPath.size(), kResultBlockSize - 1);
-      std::memcpy(text, ResultPath.data(), n);
+      std::memcpy(text, ResultPath.data(), ResultPath.size());
       lParam = reinterpret_cast<LPARAM>(text);
+    } else {
+      ERF(ResultPath.c_str());
+      ResultPath.clear();
     }
   }
   bool sent = IsWindow(HostWindow);

@@ -14,6 +14,7 @@
 #include "shell/host_link.h"
 #include "shell/import_run.h"
 #include "shell/options_block.h"
+#include "shell/stop_request.h"
 #include "ui/message_dialogs.h"
 
 namespace vez {
@@ -21,18 +22,26 @@ namespace {
 
 inline constexpr const char* kOneLineMessage = "D_SIMPLE";
 
-// The path text of FM_IMPORT, at most kMaxImportPath characters. The text
-// must lie in a global memory block (a host's shareable block arrives
-// mapped into this process); anything else is taken as no text, and the
-// copy never reads past the block's end.
-std::string PathText(LPARAM lParam) {
+// The path text of FM_IMPORT: at most kMaxImportPath characters and their
+// end. The text must lie in a global memory block (a host's shareable block
+// arrives mapped into this process); anything else is taken as no text, and
+// the copy never reads past the block's end. A text whose end is neither
+// within the limit nor within the block is cut: `ended` is false then.
+struct PathText {
+  std::string text;
+  bool ended = true;
+};
+
+PathText ReadPathText(LPARAM lParam) {
   const auto* text = reinterpret_cast<const char*>(lParam);
   GlobalAddress where;
   if (!text || !GlobalAddressOf(text, where)) return {};
   DWORD size = GlobalSize(where.handle);
   if (where.offset >= size) return {};
-  std::size_t limit = std::min<std::size_t>(kMaxImportPath, size - where.offset);
-  return std::string(text, std::find(text, text + limit, '\0'));
+  const std::size_t limit = std::min<std::size_t>(kMaxImportPath + 1, size - where.offset);
+  const char* end = std::find(text, text + limit, '\0');
+  if (end == text + limit) return {std::string(text, std::min(limit, kMaxImportPath)), false};
+  return {std::string(text, end), true};
 }
 
 // The icon is the program's own resource; it is registered on first use.
@@ -80,6 +89,7 @@ void THiddenWindow::FMClose(TMessage&) {
 TImportWindow::TImportWindow(TWindowsObject* parent, const char* title)
     : THiddenWindow(parent, title) {
   RespondTo(FM_IMPORT, [this](TMessage& m) { FMImport(m); });
+  RespondTo(FM_CLOSE, [this](TMessage& m) { FMCloseRequest(m); });
 }
 
 void TImportWindow::GetWindowClass(WNDCLASS& wc) {
@@ -87,14 +97,61 @@ void TImportWindow::GetWindowClass(WNDCLASS& wc) {
   wc.hIcon = ProgramIcon();
 }
 
+// The path is copied now: a sent request's text is valid only during the
+// send. The options block is vez's from now on, whatever waits.
 void TImportWindow::FMImport(TMessage& msg) {
-  if (msg.WParam != 0) TakeOptionsBlock(msg.WParam);
-  if (msg.LParam == 0) return;
-  std::string path = PathText(msg.LParam);
-  if (path.empty()) return;
+  if (StopRequested()) {  // the process is ending: no more imports
+    if (msg.WParam != 0) GlobalFree(static_cast<HGLOBAL>(msg.WParam));
+    return;
+  }
+  PathText text = ReadPathText(msg.LParam);
+  waiting_.push_back(Request{false, static_cast<HGLOBAL>(msg.WParam), std::move(text.text), text.ended});
+  if (!serving_) Serve(nullptr);
+}
+
+void TImportWindow::FMCloseRequest(TMessage& msg) {
+  if (serving_) {
+    waiting_.push_back(Request{true, 0, {}});
+  } else {
+    FMClose(msg);
+  }
+}
+
+void TImportWindow::Serve(const std::function<void()>& work) {
+  serving_ = true;
+  if (work) work();
+  while (HWindow != 0 && !waiting_.empty() && !StopRequested()) {
+    const Request next = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (next.close) {
+      DropWaiting();  // nothing after FM_CLOSE is answered
+      TMessage close{HWindow, FM_CLOSE, 0, 0, 0};
+      FMClose(close);
+      break;
+    }
+    RunRequest(next);
+  }
+  DropWaiting();
+  serving_ = false;
+}
+
+void TImportWindow::RunRequest(const Request& request) {
+  if (request.options != 0) TakeOptionsBlock(request.options);
+  if (request.path.empty()) return;
   SendStarted();
-  RunImport(path.c_str());
+  if (request.ended) {
+    RunImport(request.path.c_str());
+  } else {
+    RunImportOfUnendedText(request.path);
+  }
   SendResult();
+}
+
+void TImportWindow::DropWaiting() {
+  for (const Request& request : waiting_) {
+    if (request.options != 0) GlobalFree(request.options);
+  }
+  waiting_.clear();
 }
 
 TImportApp::TImportApp(int command_show) : TApplication(kApplicationName, command_show) {}

@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/owl/application.h"
 #include "platform/owl/dialog.h"
@@ -36,6 +39,12 @@ constexpr const char* kImportWindowTitle = "TrueType Import";
 // The longest path text FM_IMPORT takes (a 256-byte buffer).
 constexpr std::size_t kMaxImportPath = 255;
 
+// One host request at a time: an import runs from its FM_STARTED to its
+// FM_RESULT as one piece. FM_IMPORT and FM_CLOSE that arrive meanwhile
+// (sent while vez waits on a send of its own, or taken from the queue by
+// a dialog's loop) wait until it is over and then run in the order they
+// came, so every reply names this window and FM_CLOSE ends the process
+// after the replies it follows.
 class TImportWindow : public THiddenWindow {
  public:
   TImportWindow(TWindowsObject* parent, const char* title);
@@ -44,6 +53,24 @@ class TImportWindow : public THiddenWindow {
   void GetWindowClass(WNDCLASS& wc) override;
 
   void FMImport(TMessage& msg);
+  void FMCloseRequest(TMessage& msg);
+
+  // Runs work as one request, then the requests that came meanwhile; what
+  // is still waiting when the window is gone is dropped.
+  void Serve(const std::function<void()>& work);
+
+ private:
+  struct Request {
+    bool close = false;
+    HGLOBAL options = 0;
+    std::string path;
+    bool ended = true;  // false: the host's text ran on past a path's characters
+  };
+  void RunRequest(const Request& request);
+  void DropWaiting();
+
+  std::deque<Request> waiting_;
+  bool serving_ = false;
 };
 
 constexpr const char* kApplicationName = "VEZApp";

@@ -25,6 +25,10 @@ void DispatchMainWindowMessages() {
   if (main == 0) return;
   MSG msg;
   while (PeekMessage(&msg, main, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {  // taken whatever the filter; it is the message loop's
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

@@ -12,6 +12,9 @@ namespace vez {
 struct ImportRequest {
   std::string path;
   HGLOBAL options = 0;  // 0: no options block
+  // False when the host's text did not end within the characters a path
+  // may have: what came of it is the start of some other name, no path.
+  bool ended = true;
 };
 
 // The path ends at the first blank; the rest, when it converts like the

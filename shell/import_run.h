@@ -17,5 +17,9 @@ bool RunImport(const char* text);
 // The same for a path taken whole, without an options handle (the file a
 // person chose in the file dialog).
 bool RunImportOfPath(const std::string& path);
+// The import of a host's text that did not end where a path must: it names
+// no file, so the import fails as for a file that cannot be read; text
+// (its characters up to the limit) is only what the error report names.
+bool RunImportOfUnendedText(const std::string& text);
 
 }  // namespace vez

@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/ipc/process_link.h"
+#include "platform/user/stop_signals.h"
 #include "platform/user/user.h"
 #include "shell/command_line.h"
 #include "shell/diagnostics.h"
@@ -17,6 +18,7 @@
 #include "shell/import_run.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/stop_request.h"
 #include "ui/help_request.h"
 #include "ui/toolkit_setup.h"
 
@@ -64,10 +66,7 @@ void DestroyMainWindow(TImportApp& app) {
   if (app.MainWindow) app.MainWindow->Destroy();
 }
 
-void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend) {
-  ReadStartupSettings();
-  // The shared editor settings of the host family are not set here: the
-  // import does not use them.
+void RunActions(TImportApp& app, const CommandLine& cl, Backend& backend) {
   if (cl.has_rest) {
     SendStarted();
     RunImport(cl.rest.c_str());
@@ -93,9 +92,22 @@ void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend)
   DestroyMainWindow(app);
 }
 
-}  // namespace
+// The run of the command line is one request of the host's: what the host
+// sends meanwhile (FM_CLOSE from its FM_STARTED handler, say) waits for it.
+void RunStartupActions(TImportApp& app, const CommandLine& cl, Backend& backend) {
+  ReadStartupSettings();
+  // The shared editor settings of the host family are not set here: the
+  // import does not use them.
+  auto* window = dynamic_cast<TImportWindow*>(app.MainWindow);
+  if (window == nullptr) {
+    RunActions(app, cl, backend);
+    return;
+  }
+  window->Serve([&] { RunActions(app, cl, backend); });
+}
 
-int VezMain(std::string_view command_line, int show_command) {
+// The process's run; *stop_signal the signal that ended it early, if any.
+int RunVez(std::string_view command_line, int show_command, int* stop_signal) {
   Modules modules;
   if (command_line.empty()) return 0;
   CommandLine cl = ParseCommandLine(command_line);
@@ -110,6 +122,7 @@ int VezMain(std::string_view command_line, int show_command) {
   }
   if (!IsWindow(*cl.host_window)) return 0;
   HostWindow = *cl.host_window;
+  StopSignals signals([](int) { RequestStop(); });
 
   // Before the first window: an X display when one can be reached,
   // windows in memory otherwise (where dialogs answer themselves).
@@ -118,12 +131,27 @@ int VezMain(std::string_view command_line, int show_command) {
   {
     TImportApp app(show_command);
     if (app.Start()) {
+      // A host that is gone will send no FM_CLOSE: its end is one.
+      link.WatchWindow(HostWindow, [] {
+        if (const HWND main = MainWindowHandle()) PostMessage(main, FM_CLOSE, 0, 0);
+      });
       RunStartupActions(app, cl, *backend);
       app.MessageLoop();
     }
   }
   StopTrace();
+  *stop_signal = signals.caught();
   return 0;
+}
+
+}  // namespace
+
+int VezMain(std::string_view command_line, int show_command) {
+  int stop_signal = 0;
+  const int code = RunVez(command_line, show_command, &stop_signal);
+  // Everything is cleaned up; the sender learns that its signal ended vez.
+  if (stop_signal != 0) EndBySignal(stop_signal);
+  return code;
 }
 
 }  // namespace vez

@@ -23,8 +23,6 @@ constexpr std::uint8_t kPasteComposites = 0x02;
 constexpr std::uint8_t kTranslateMac = 0x04;
 constexpr std::uint8_t kLargeTables = 0x08;
 
-bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
 // A failed conversion leaves a reason, unless it stopped by itself; nobody
 // pressed Cancel here.
 void CheckFailure() {
@@ -72,8 +70,9 @@ void ConvertAndCheck(const std::string& fontPath, const ConversionOptions& optio
     } else if (WriteNativeFile(font, nativePath.c_str())) {
       CheckWrittenFile(nativePath);
     } else {
+      // The cut file is removed below, by the one who chose its name (the
+      // import run's own check: no file is left after a failure).
       FuzzCheck(ErrorCode == kErrCreateNative, "a failed write says so");
-      FuzzCheck(!FileExists(nativePath), "a failed write leaves no file");
     }
   }
   unlink(nativePath.c_str());

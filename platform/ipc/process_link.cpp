@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/ipc/peer_socket.h"
 #include "platform/kernel/global_memory.h"
@@ -90,6 +91,7 @@ void ProcessLink::Stop() {
   for (auto& [owner, fd] : outgoing_) close(fd);
   outgoing_.clear();
   early_replies_.clear();
+  watches_.clear();
   if (listen_fd_ >= 0) {
     close(listen_fd_);
     rendezvous_.RemoveSocket(endpoint_);
@@ -187,6 +189,7 @@ void ProcessLink::DropConnection(const std::string& owner) {
   auto it = outgoing_.find(owner);
   if (it == outgoing_.end()) return;
   early_replies_.erase(it->second);
+  if (IsWatched(it->second)) watched_connection_dropped_ = true;
   close(it->second);
   outgoing_.erase(it);
 }
@@ -249,10 +252,18 @@ bool ProcessLink::Pump() {
       continue;
     }
     // An earlier answer in this loop may have closed it.
-    if (std::find(incoming_.begin(), incoming_.end(), fd) == incoming_.end()) continue;
+    if (std::find(incoming_.begin(), incoming_.end(), fd) == incoming_.end()) {
+      // Of the watched connections only their end is watched.
+      if ((events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0 && IsWatched(fd)) {
+        ConnectionClosed(fd);
+        any = true;
+      }
+      continue;
+    }
     any = true;
     if (!ServeConnection(fd)) CloseIncoming(fd);
   }
+  if (watched_connection_dropped_) CheckWatches();
   return any;
 }
 
@@ -341,6 +352,64 @@ void ProcessLink::Answer(int fd, const Request& request) {
     if (io != Io::WouldBlock) return;
     WaitFor(fd, POLLOUT, -1);
   }
+}
+
+void ProcessLink::WatchWindow(HWND hwnd, std::function<void()> gone) {
+  if (!started() || IsLocalWindow(hwnd)) return;
+  watches_.push_back(Watch{hwnd, std::move(gone), {}, -1});
+  CheckWatches();
+}
+
+void ProcessLink::CheckWatches() {
+  if (checking_watches_) return;  // IsWindow below may pump
+  checking_watches_ = true;
+  watched_connection_dropped_ = false;
+  std::vector<std::function<void()>> told;
+  // By index: a handler that runs while IsWindow waits may add a watch.
+  for (std::size_t i = 0; i < watches_.size();) {
+    auto connection = outgoing_.find(watches_[i].owner);
+    if (watches_[i].fd >= 0 && connection != outgoing_.end() && connection->second == watches_[i].fd) {
+      ++i;
+      continue;
+    }
+    watches_[i].fd = -1;
+    const HWND hwnd = watches_[i].hwnd;
+    // IsWindow connects to the window's process when it is there.
+    std::optional<std::string> owner;
+    if (!IsLocalWindow(hwnd) && IsWindow(hwnd)) owner = rendezvous_.OwnerOf(hwnd);
+    connection = owner ? outgoing_.find(*owner) : outgoing_.end();
+    if (connection == outgoing_.end()) {
+      told.push_back(std::move(watches_[i].gone));
+      watches_.erase(watches_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    epoll_event ev{};
+    ev.events = EPOLLRDHUP;  // hang-ups only: replies are read where they are awaited
+    ev.data.fd = connection->second;
+    if (epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, connection->second, &ev) == 0 || errno == EEXIST) {
+      watches_[i].owner = *owner;
+      watches_[i].fd = connection->second;
+    }
+    ++i;
+  }
+  checking_watches_ = false;
+  for (auto& gone : told) {
+    if (gone) gone();
+  }
+}
+
+bool ProcessLink::IsWatched(int fd) const {
+  return std::any_of(watches_.begin(), watches_.end(), [fd](const Watch& w) { return w.fd == fd; });
+}
+
+void ProcessLink::ConnectionClosed(int fd) {
+  for (auto& [owner, connection] : outgoing_) {
+    if (connection == fd) {
+      DropConnection(std::string(owner));
+      break;
+    }
+  }
+  CheckWatches();
 }
 
 }  // namespace vez::ipc

@@ -21,9 +21,13 @@
 //   beyond its end, arrives as lParam 0.
 // - A window whose process has ended is no longer a window: its entry is
 //   removed when a lookup meets it.
+// - A watched window of another process is looked at again whenever the
+//   connection to its process closes (the process ended or left the
+//   rendezvous); once it is no longer a window, the watcher is told.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -61,7 +65,24 @@ class ProcessLink final : public WindowLink, public EventSource {
   int WaitDescriptor() override { return epoll_fd_; }
   bool Pump() override;
 
+  // Calls gone once, from a later Pump (or at once), when hwnd, a window
+  // of another process, is no longer a window because its process ended
+  // or left the rendezvous. Windows of this process are not watched.
+  void WatchWindow(HWND hwnd, std::function<void()> gone);
+
  private:
+  struct Watch {
+    HWND hwnd = 0;
+    std::function<void()> gone;
+    std::string owner;  // the process whose connection is watched
+    int fd = -1;
+  };
+  // Arms the watches whose connection is not watched yet and tells the
+  // watchers of windows that are gone.
+  void CheckWatches();
+  bool IsWatched(int fd) const;
+  void ConnectionClosed(int fd);
+
   bool Transact(Request& request, Reply* reply);
   int ConnectionTo(const std::string& owner);
   void DropConnection(const std::string& owner);
@@ -90,6 +111,9 @@ class ProcessLink final : public WindowLink, public EventSource {
   // connection, by connection and serial.
   std::map<int, std::map<std::uint32_t, Reply>> early_replies_;
   std::set<HWND> claimed_;
+  std::vector<Watch> watches_;
+  bool checking_watches_ = false;
+  bool watched_connection_dropped_ = false;
   HWND cursor_ = 2;
   std::uint32_t next_serial_ = 1;
 };

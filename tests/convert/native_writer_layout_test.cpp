@@ -1,10 +1,8 @@
 // The native file as a whole: its start, the order of its records, the
 // font-level records and their values, and what happens when the file
 // cannot be written.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "convert/font_records.h"
 #include "nativefile/native_records.h"
 #include "tests/convert/writer_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace vez::test {
 namespace {
@@ -271,31 +270,14 @@ TEST_F(NativeWriterLayout, FullDeviceIsNoSuccess) {
   Convert(UnmappedGlyphs(2));
   EXPECT_FALSE(WriteNativeFile(*font, "/dev/full"));
   EXPECT_EQ(ErrorCode, kErrCreateNative);
-  // Only a file of our own is deleted, never a device.
-  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "the writer removes nothing";
 }
 
-// The file size limit plays a full disk: the write that passes it fails.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
-
-TEST_F(NativeWriterLayout, WriteThatFailsHalfwayDeletesTheFile) {
+// The file cut short stays: its name is the caller's, who removes it once
+// (the import run after its message, vez-convert after its line); were
+// the writer to remove it too, the name would be free for another process
+// before the caller's removal.
+TEST_F(NativeWriterLayout, WriteThatFailsHalfwayLeavesItsFileToTheCaller) {
   Convert(UnmappedGlyphs(2));
   bool written = true;
   {
@@ -304,7 +286,7 @@ TEST_F(NativeWriterLayout, WriteThatFailsHalfwayDeletesTheFile) {
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(ErrorCode, kErrCreateNative);
-  EXPECT_FALSE(std::filesystem::exists(OutputPath()));
+  EXPECT_TRUE(std::filesystem::exists(OutputPath()));
 }
 
 }  // namespace

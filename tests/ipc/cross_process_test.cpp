@@ -2,6 +2,7 @@
 // blocks, sends back while waiting, and what remains of a process that ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -159,6 +160,39 @@ TEST_F(CrossProcess, AProcessThatClosesLeavesNoEntries) {
   EXPECT_FALSE(std::filesystem::exists(EntryPath(peer)));
   EXPECT_FALSE(std::filesystem::exists(link_.rendezvous().SocketPath(*owner)));
   EXPECT_FALSE(IsWindow(peer));
+}
+
+// The watcher learns of the end without asking: the wait for the link's
+// descriptor wakes when the peer's connection closes.
+TEST_F(CrossProcess, AWatchedWindowIsReportedOnceItsProcessEndsOrLeaves) {
+  const struct {
+    const char* name;
+    UINT message;
+    int exit_code;
+  } cases[] = {
+      {"the process ends at once", test::kPeerCrash, 3},
+      {"the process closes its window and leaves", WM_CLOSE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Peer peer;
+    ASSERT_TRUE(peer.Start());
+    int told = 0;
+    link_.WatchWindow(peer.hwnd(), [&told] { ++told; });
+    EXPECT_EQ(SendMessage(peer.hwnd(), test::kPeerDouble, 2, 0), 4);
+    link_.Pump();
+    EXPECT_EQ(told, 0) << "not while the window is there";
+    ASSERT_TRUE(PostMessage(peer.hwnd(), c.message, 0, 0));
+    for (int waits = 0; told == 0 && waits < 20; ++waits) {
+      pollfd fd{link_.WaitDescriptor(), POLLIN, 0};
+      poll(&fd, 1, 1000);
+      link_.Pump();
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(peer.Wait(20000).exit_code, c.exit_code);
+    link_.Pump();
+    EXPECT_EQ(told, 1) << "once";
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/kernel/global_memory.h"
 #include "platform/user/user.h"
@@ -32,6 +33,11 @@ std::vector<InProcessHost::Message>& Inbox() {
   return inbox;
 }
 
+std::function<void(const InProcessHost::Message&)>& Reaction() {
+  static std::function<void(const InProcessHost::Message&)> reaction;
+  return reaction;
+}
+
 std::string ResultText(LPARAM lParam) {
   const auto* text = reinterpret_cast<const char*>(lParam);
   GlobalAddress where;
@@ -44,6 +50,10 @@ std::string ResultText(LPARAM lParam) {
 LRESULT RecordingHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == FM_STARTED || message == FM_RESULT) {
     Inbox().push_back({message, wParam, lParam, message == FM_RESULT ? ResultText(lParam) : ""});
+    if (Reaction()) {
+      const InProcessHost::Message received = Inbox().back();
+      Reaction()(received);
+    }
     return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -116,9 +126,11 @@ InProcessHost::InProcessHost(const ProgramSandbox& sandbox) : sandbox_(sandbox) 
     window_ = CreateWindow("InProcessHost", "host", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
   }
   Inbox().clear();
+  Reaction() = nullptr;
 }
 
 InProcessHost::~InProcessHost() {
+  Reaction() = nullptr;
   if (window_) DestroyWindow(window_);
   link_.Stop();
   if (saved_runtime_.empty()) {
@@ -130,6 +142,9 @@ InProcessHost::~InProcessHost() {
 
 const std::vector<InProcessHost::Message>& InProcessHost::received() const { return Inbox(); }
 void InProcessHost::ClearReceived() { Inbox().clear(); }
+void InProcessHost::SetReaction(std::function<void(const Message&)> reaction) {
+  Reaction() = std::move(reaction);
+}
 
 ProcessResult InProcessHost::RunVez(const std::vector<std::string>& args, int timeout_ms) {
   std::vector<std::string> argv = {sandbox_.bin("vez")};

@@ -4,6 +4,7 @@
 // with a rendezvous, a temporary directory and a trace file of their own.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ class InProcessHost {
   };
   const std::vector<Message>& received() const;
   void ClearReceived();
+  // Runs inside the host's handler after each FM_STARTED or FM_RESULT has
+  // been recorded (while vez waits for its send to return).
+  void SetReaction(std::function<void(const Message&)> reaction);
 
   // Runs vez with the arguments, answering messages, until it ends (or is
   // killed after timeout_ms).

@@ -1,8 +1,11 @@
 // The filter's hidden main window and its side of the host protocol, in
 // one process: the host is a window of the test.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +15,14 @@
 #include "platform/kernel/global_memory.h"
 #include "platform/kernel/module.h"
 #include "platform/user/user.h"
+#include "hostlib/file_ops.h"
 #include "shell/host_link.h"
 #include "shell/import_app.h"
-#include "shell/import_app.h"
 #include "shell/shell_state.h"
+#include "tests/support/child_process.h"
+#include "tests/support/sample_font.h"
+#include "tests/support/temp_file.h"
+#include "ui/toolkit_setup.h"
 
 namespace vez {
 namespace {
@@ -193,6 +200,110 @@ TEST_F(HostLinkWindow, APathIsReadNoFurtherThanItsBlock) {
   SendMessage(main_, FM_IMPORT, 0, PathIn(unterminated));
   EXPECT_EQ(Messages(), (std::vector<UINT>{FM_STARTED, FM_RESULT}));
   GlobalFree(unterminated);
+}
+
+// A font whose path has 255 characters, and a host text that begins with
+// that path and runs on: the filter reads 256 bytes, so the text is cut
+// where the font's name ends.
+class HostLinkLongPath : public HostLinkWindow {
+ protected:
+  void SetUp() override {
+    HostLinkWindow::SetUp();
+    ASSERT_TRUE(InitDialogToolkit());  // the message of a failure is shown
+    SetSettingsFilePath(scratch_.file("krv.ini"));
+    setenv("TMPDIR", scratch_.path().c_str(), 1);
+    test::SampleFontSpec recipe;
+    recipe.glyphs = {{{test::Square(0, 0, 500)}, {}, 500}, {{test::Square(0, 0, 600)}, {0x41}, 650}};
+    const std::string dir = test::DirectoryOfLength(scratch_.path(), kMaxImportPath - 6);
+    font_ = dir + "/f.ttf";
+    test::WriteBytes(font_, test::SampleFont(recipe).Build());
+  }
+  void TearDown() override {
+    SetSettingsFilePath("");
+    setenv("TMPDIR", saved_tmpdir_.c_str(), 1);
+    HostLinkWindow::TearDown();
+  }
+
+  test::ScratchSpace scratch_;
+  std::string saved_tmpdir_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  std::string font_;
+};
+
+TEST_F(HostLinkLongPath, APathThatDoesNotEndWithinItsCharactersIsNoPath) {
+  ASSERT_EQ(font_.size(), kMaxImportPath);
+  const std::string runs_on = font_ + ".old/elsewhere.ttf";
+  const struct {
+    const char* what;
+    std::string bytes;  // the block's bytes
+    bool imports;
+  } cases[] = {
+      {"ends at its 255th character", font_ + std::string(1, '\0'), true},
+      {"runs on", runs_on + std::string(1, '\0'), false},
+      {"runs to the end of its block", font_, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_received.clear();
+    HGLOBAL block = Block(c.bytes.data(), static_cast<DWORD>(c.bytes.size()), static_cast<DWORD>(c.bytes.size()));
+    ::testing::internal::CaptureStderr();
+    SendMessage(main_, FM_IMPORT, 0, PathIn(block));
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    GlobalFree(block);
+    ASSERT_EQ(Messages(), (std::vector<UINT>{FM_STARTED, FM_RESULT}));
+    EXPECT_EQ(g_received[1].lParam != 0, c.imports) << "[" << shown << "]";
+    if (c.imports) {
+      EXPECT_EQ(shown, "");
+      std::filesystem::remove(g_received[1].path);
+    } else {
+      EXPECT_NE(shown.find(": Can not Read File\n"), std::string::npos) << "[" << shown << "]";
+    }
+  }
+}
+
+// The file of a result that cannot reach the host is nobody's: it goes.
+TEST_F(HostLinkLongPath, AResultThatCannotTravelLeavesNoFile) {
+  const struct {
+    const char* what;
+    std::size_t path_length;  // 0: a short one
+    bool blocks;              // result blocks can be made
+    bool sent;    // the path arrives
+  } cases[] = {
+      {"a path that fills the block", 255, true, true},
+      {"a path longer than the block", 256, true, false},
+      {"no block to be had", 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_received.clear();
+    const std::string name = "/ZOD0001.TMP";
+    const std::string dir =
+        c.path_length == 0 ? scratch_.path() : test::DirectoryOfLength(scratch_.path(), c.path_length - name.size());
+    ResultPath = dir + name;
+    test::WriteBytes(ResultPath, {1, 2, 3});
+    const std::string path = ResultPath;
+    {
+      // Without a free descriptor no shared block can be made (the table
+      // of block names is open by now).
+      GlobalFree(GlobalAlloc(gmShare, 1));
+      rlimit saved{};
+      getrlimit(RLIMIT_NOFILE, &saved);
+      rlimit none = saved;
+      if (!c.blocks) none.rlim_cur = 0;
+      setrlimit(RLIMIT_NOFILE, &none);
+      SendResult();
+      setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    ASSERT_EQ(Messages(), (std::vector<UINT>{FM_RESULT}));
+    if (c.sent) {
+      EXPECT_EQ(g_received[0].path, path);
+      EXPECT_TRUE(std::filesystem::exists(path)) << "the host's file";
+    } else {
+      EXPECT_EQ(g_received[0].lParam, 0);
+      EXPECT_FALSE(std::filesystem::exists(path));
+      EXPECT_EQ(ResultPath, "");
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(HostLinkWindow, TheResultBlockIs256ZeroFilledBytesFreedAfterTheSend) {

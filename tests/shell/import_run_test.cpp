@@ -4,7 +4,9 @@
 // ResultPath, and no temporary file left behind.
 #include "shell/import_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "shell/shell_state.h"
 #include "shell/status_window.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sample_font.h"
 #include "tests/support/temp_file.h"
 #include "truetype/error_state.h"
@@ -277,6 +280,79 @@ TEST_F(ImportRunTest, TheSubsetDialogOpensOverTheStatusWindowWhereverTheKeyboard
   ASSERT_TRUE(person.moved_away);
   EXPECT_NE(person.owner, 0) << "the dialog has an owner";
   EXPECT_EQ(person.owner, person.status);
+}
+
+// The native file's path travels to the host in a block of 256 bytes: a
+// temporary folder that leaves no room for it ends the import before the
+// font is read, and nothing is made.
+TEST_F(ImportRunTest, ATemporaryFolderWhosePathCannotReachTheHostIsNoPlaceForTheFile) {
+  const std::string font = FontFile(GoodFont().Build());
+  const std::size_t kName = std::string("/ZOD0000.TMP").size();
+  const struct {
+    std::size_t name_length;  // the native file's path
+    bool imports;
+  } cases[] = {{255, true}, {256, false}, {400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name_length);
+    const std::string dir = test::DirectoryOfLength(temp_dir_.path(), c.name_length - kName);
+    setenv("TMPDIR", dir.c_str(), 1);
+    const Outcome outcome = Run(font);
+    setenv("TMPDIR", temp_dir_.path().c_str(), 1);
+    EXPECT_EQ(outcome.result, c.imports);
+    if (c.imports) {
+      EXPECT_EQ(outcome.shown, "");
+      EXPECT_EQ(outcome.result_path.size(), c.name_length);
+      std::filesystem::remove(outcome.result_path);
+    } else {
+      EXPECT_EQ(outcome.shown, "The temporary folder's path is too long\n");
+      EXPECT_EQ(outcome.result_path, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing is left";
+    EXPECT_EQ(StatusWindow, nullptr);
+  }
+}
+
+// Another program that makes its temporary files with the same names: it
+// takes the import's name, if the name is free, while the message of the
+// failed import is up (the status window closed, the file not yet removed).
+class NameTaker : public EventSource {
+ public:
+  bool Pump() override {
+    if (tried || CurrentModalDialog() == 0 || StatusWindow != nullptr || ResultPath.empty()) return false;
+    tried = true;
+    name = ResultPath;
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      taken = true;
+      close(fd);
+    }
+    return false;
+  }
+  bool tried = false;
+  bool taken = false;
+  std::string name;
+};
+
+TEST_F(ImportRunTest, AFileCutShortIsRemovedOnceAndNeverAnotherProgramsFile) {
+  const std::string font = FontFile(GoodFont().Build());
+  NameTaker other;
+  AddEventSource(&other);
+  Outcome outcome;
+  {
+    test::FileSizeLimit disk_full(1000);  // the native file is larger
+    outcome = Run(font);
+  }
+  RemoveEventSource(&other);
+  EXPECT_FALSE(outcome.result);
+  EXPECT_EQ(outcome.shown, "Font Error 8437\n");
+  EXPECT_EQ(outcome.result_path, "");
+  ASSERT_TRUE(other.tried) << "the message was up";
+  if (other.taken) {
+    EXPECT_TRUE(std::filesystem::exists(other.name)) << "the import removed the other program's file";
+    std::filesystem::remove(other.name);
+  } else {
+    EXPECT_TRUE(outcome.temp_files.empty()) << outcome.temp_files.front();
+  }
 }
 
 TEST_F(ImportRunTest, NoTextIsNoImport) {

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -41,6 +43,21 @@ TempFile::~TempFile() { std::remove(path_.c_str()); }
 
 std::string MissingFilePath() {
   return TempDir() + "/vez-test-missing-" + std::to_string(getpid()) + "/no-such-font.ttf";
+}
+
+std::string DirectoryOfLength(const std::string& base, std::size_t length) {
+  constexpr std::size_t kPart = 100;  // each name well below the system's 255
+  std::string dir = base;
+  while (length - dir.size() > 2 * kPart + 1) dir += "/" + std::string(kPart, 'd');
+  dir += "/" + std::string(length - dir.size() - 1, 'd');
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace vez::test

@@ -3,6 +3,7 @@
 // its path to the code under test.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "tests/support/be_writer.h"
@@ -26,5 +27,13 @@ class TempFile {
 
 // A path in the temporary directory where no file exists (for open failures).
 std::string MissingFilePath();
+
+// Makes a directory under base whose path has exactly `length` characters
+// (more than base's and its slash) and gives its path: for the limits of
+// paths.
+std::string DirectoryOfLength(const std::string& base, std::size_t length);
+
+// Writes a file whole (made or replaced); throws when it cannot.
+void WriteBytes(const std::string& path, const Bytes& bytes);
 
 }  // namespace vez::test

@@ -4,6 +4,7 @@
 
 #include "nativefile/native_reader.h"
 #include "nativefile/native_records.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/tools/vez_convert_run.h"
 
 namespace vez::test {
@@ -108,6 +109,21 @@ TEST_F(VezConvertProgram, FailureSaysWhatTheMessageBoxWouldAndLeavesNoFile) {
     EXPECT_EQ(r.err, "vez-convert: " + c.font + ": " + c.text + "\n");
     EXPECT_EQ(DirectoryNames(Path("")), before);  // neither OUT nor a temporary file
   }
+}
+
+// A disk that fills while the file is written: the limit on file sizes
+// (which the program inherits) stops the write halfway.
+TEST_F(VezConvertProgram, AFileCutShortIsNoOutputAndLeavesNothing) {
+  const std::string font = Font("large.ttf", SquareFont(100));
+  const std::vector<std::string> before = DirectoryNames(Path(""));
+  ProgramRun r;
+  {
+    FileSizeLimit disk_full(4096);  // the native file is larger
+    r = Convert({font, "-o", Path("out.zod")});
+  }
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vez-convert: " + font + ": Font Error 8437\n");
+  EXPECT_EQ(DirectoryNames(Path("")), before);  // neither OUT nor a temporary file
 }
 
 TEST_F(VezConvertProgram, LargeTablesOptionAcceptsLongTables) {

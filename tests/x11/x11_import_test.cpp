@@ -3,9 +3,12 @@
 // and are answered with XTest's mouse and keyboard.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -86,13 +89,30 @@ class X11Import : public ::testing::Test {
     std::filesystem::create_directory(temp_dir());
   }
 
-  // vez-host with the display, temporary files in the scratch space.
+  // vez-host with the display, temporary files and the rendezvous in the
+  // scratch space.
   bool StartHost(const std::vector<std::string>& args) {
     std::vector<std::string> argv{BinPath("vez-host")};
     argv.insert(argv.end(), args.begin(), args.end());
-    return host_.Start(argv, EnvChanges{{"DISPLAY", server_->display()}, {"TMPDIR", temp_dir()}});
+    mkdir(runtime_dir().c_str(), 0700);
+    return host_.Start(argv, EnvChanges{{"DISPLAY", server_->display()}, {"TMPDIR", temp_dir()},
+                                        {"XDG_RUNTIME_DIR", runtime_dir()}});
   }
   std::string temp_dir() const { return scratch_.file("tmp"); }
+  std::string runtime_dir() const { return scratch_.file("run"); }
+
+  // The processes in the rendezvous, by the pids in their endpoint names.
+  std::vector<pid_t> LinkedProcesses() const {
+    static const std::regex endpoint(R"(p([0-9]+)-[0-9a-f]{8}\.socket)");
+    std::vector<pid_t> pids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime_dir() + "/vez", ec)) {
+      std::smatch m;
+      const std::string name = entry.path().filename().string();
+      if (std::regex_match(name, m, endpoint)) pids.push_back(static_cast<pid_t>(std::stol(m[1])));
+    }
+    return pids;
+  }
 
   ScratchSpace scratch_;
   std::unique_ptr<XvfbServer> server_;
@@ -241,6 +261,58 @@ TEST_F(X11Import, FileThatIsNoFontIsExplainedAndLeavesNothingBehind) {
   EXPECT_NE(result.out.find("no result"), std::string::npos) << result.out;
   EXPECT_EQ(ZodFilesIn(temp_dir()), 0) << "the temporary file is gone";
   EXPECT_TRUE(person_->MappedWindows().empty());
+}
+
+// A stop signal while a dialog of the import waits for a person ends the
+// run as Cancel does: the dialog goes, the host hears that there is no
+// result, the temporary file is removed, and nothing of vez is left.
+TEST_F(X11Import, AStopSignalWhileADialogWaitsEndsTheRunAsCancelDoes) {
+  if (access(kDejaVuSans, R_OK) != 0) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  const std::string not_a_font = scratch_.file("note.ttf");
+  std::ofstream(not_a_font) << "not a font\n";
+  const std::optional<DialogLayout> message = LayoutOf(ToolkitDialogScript(), "D_MSG");
+  ASSERT_TRUE(message);
+  const auto one_window = [&] { return person_->MappedWindows().size() == 1; };
+  const auto the_message = [&] {  // not the status window before it
+    const std::vector<unsigned long> mapped = person_->MappedWindows();
+    return mapped.size() == 1 && person_->Geometry(mapped[0]).width() == message->window.cx;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> host_args;
+    int signal_number;
+    std::function<bool()> dialog_is_up;
+    int temporary_files;  // while the dialog waits
+    const char* reply;
+  } cases[] = {
+      {"the subset dialog, SIGTERM", {kDejaVuSans}, SIGTERM,
+       [&] { return person_->FindWindowNamed(kSubsetTitle) != 0; }, 1, "FM_RESULT wParam=0x000C no result"},
+      {"the failure's message, SIGHUP", {not_a_font}, SIGHUP, the_message, 1,
+       "FM_RESULT wParam=0x000C no result"},
+      {"the file dialog, SIGINT", {"--mode=dialog"}, SIGINT, one_window, 0,
+       "  wParam: vez's window"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(StartHost(c.host_args));
+    ASSERT_TRUE(WaitFor(c.dialog_is_up, kWindowTimeoutMs)) << "the dialog never appeared";
+    pid_t vez = 0;
+    for (pid_t pid : LinkedProcesses()) vez = pid != host_.pid() ? pid : vez;
+    ASSERT_NE(vez, 0) << "vez is in the rendezvous";
+    EXPECT_EQ(ZodFilesIn(temp_dir()), c.temporary_files) << "the import's temporary file";
+    kill(vez, c.signal_number);
+
+    const ProcessResult result = host_.Wait(kImportTimeoutMs);
+    ASSERT_FALSE(result.timed_out) << result.out << result.err;
+    EXPECT_EQ(result.exit_code, 1) << "a reply without a file" << result.out << result.err;
+    EXPECT_NE(result.out.find("no result"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(c.reply), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("signal " + std::to_string(c.signal_number)), std::string::npos)
+        << "vez ended by the signal: " << result.out;
+    EXPECT_EQ(ZodFilesIn(temp_dir()), 0) << "the temporary file is gone";
+    EXPECT_TRUE(person_->MappedWindows().empty()) << "the dialog and the status window are gone";
+    EXPECT_TRUE(LinkedProcesses().empty()) << "nothing is left in the rendezvous";
+  }
 }
 
 }  // namespace
