@@ -35,7 +35,8 @@ class NearestOnCubic {
   // hint: the table entry likely nearest (a sample of an arc lies near the
   // cubic's point of about the same parameter); it and its neighbours are
   // looked at first, and only the entries that can come nearer to p than
-  // the hint's entry are scanned for the nearest.
+  // the hint's entry are scanned for the nearest. The answer is the same
+  // whatever the hint; a good one makes it quick.
   bool Within(TPair p, double limit, int hint) {
     const double stopSquared = limit * limit;
     hint = std::clamp(hint, 0, kCoarseSteps);
@@ -174,7 +175,6 @@ class NearestOnCubic {
 // The quadratic's weights at the sample parameters t = i / kArcSamples,
 // formed as s * s, 2 s t and t * t with s = 1 - t (in both lanes).
 struct ArcWeights {
-  double t;
   TPair start, control, end;
 };
 constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
@@ -182,7 +182,7 @@ constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
   for (int i = 0; i <= kArcSamples; ++i) {
     const double t = static_cast<double>(i) / kArcSamples, s = 1.0 - t;
     const double start = s * s, control = 2.0 * s * t, end = t * t;
-    w[i] = {t, TPair{start, start}, TPair{control, control}, TPair{end, end}};
+    w[i] = {TPair{start, start}, TPair{control, control}, TPair{end, end}};
   }
   return w;
 }();
@@ -203,18 +203,23 @@ constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
 // and every sample's distance are at most kRunTolerance; otherwise it is
 // written as its exact pieces (run_conversion.h).
 //
-// Calls visit (p, t) with the sample points of the run's arcs, in order,
-// until visit returns false; t is the sample's share of the run, about the
-// parameter of the cubic's point near it.
+// Calls visit (p, hint) with the sample points of the run's arcs, in order,
+// until visit returns false; hint is the table entry nearest to the
+// sample's share of the run, about the parameter of the cubic's point near
+// it.
 template <class Visit>
 void ForEachArcSample(const TPointF* pts, int m, Visit&& visit) {
+  const double cellsPerSample = static_cast<double>(kCoarseSteps) / (kArcSamples * m);
   TPair start = Pair(pts[0]);
   for (int k = 1; k <= m; ++k) {
     const TPair q = Pair(pts[k]);
     const TPair end = k < m ? (q + Pair(pts[k + 1])) / 2.0 : Pair(pts[m + 1]);
     for (int i = 1; i <= kArcSamples; ++i) {
       const ArcWeights& w = kArcWeights[i];
-      if (!visit(w.start * start + w.control * q + w.end * end, (k - 1 + w.t) / m)) return;
+      const int sample = (k - 1) * kArcSamples + i;
+      if (!visit(w.start * start + w.control * q + w.end * end, static_cast<int>(sample * cellsPerSample + 0.5))) {
+        return;
+      }
     }
     start = end;
   }
@@ -227,7 +232,7 @@ double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOn
 double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
   NearestOnCubic nearest(c);
   double worst = 0.0;
-  ForEachArcSample(pts, m, [&](TPair p, double) {
+  ForEachArcSample(pts, m, [&](TPair p, int) {
     worst = std::max(worst, nearest.Distance(p));
     return true;
   });
@@ -239,8 +244,8 @@ bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit
   // nothing there, as std::max passes it over).
   NearestOnCubic nearest(c);
   bool within = true;
-  ForEachArcSample(pts, m, [&](TPair p, double t) {
-    within = nearest.Within(p, limit, static_cast<int>(t * kCoarseSteps + 0.5));
+  ForEachArcSample(pts, m, [&](TPair p, int hint) {
+    within = nearest.Within(p, limit, hint);
     return within;
   });
   return within;
