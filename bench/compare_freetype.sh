@@ -155,7 +155,7 @@ instructions() {
   rm -rf "$out"
   mkdir -p "$out"
   valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$out/%p" "$@" >/dev/null 2>&1 || true
-  cat "$out"/* 2>/dev/null | awk '/^(summary|totals):/ { sum += $2 } END { printf "%.0f", sum }'
+  cat "$out"/* 2>/dev/null | awk '/^summary:/ { sum += $2 } END { printf "%.0f", sum }'
 }
 
 # stats "A B ..." "C D ...": per-round ratios A/C, B/D ...; prints

@@ -1,5 +1,6 @@
 #include "shell/status_window.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,43 @@ PumpPace& Pace() {
   return pace;
 }
 
+// The counters change after every glyph, far more often than anyone can
+// read them, and a field's set-text message (its invalidation, its update
+// region) costs as much as a small glyph. The link keeps their latest
+// texts; the fields take them when a frame is due, before the window
+// closes and before a dialog opens over it, so every paint still shows
+// the counts of that moment.
+struct WaitingCounters {
+  std::array<std::string, 3> text;
+  std::array<bool, 3> waiting{};
+};
+
+WaitingCounters& Counters() {
+  static WaitingCounters counters;
+  return counters;
+}
+
+constexpr std::array<HWND*, 3> kCounterFields = {&CountGlyphs, &CountComposites, &CountKern};
+
+// The counter's place in WaitingCounters; -1 for the other fields.
+int CounterIndex(StatusField field) {
+  switch (field) {
+    case StatusField::CountGlyphs: return 0;
+    case StatusField::CountComposites: return 1;
+    case StatusField::CountKern: return 2;
+    default: return -1;
+  }
+}
+
+void ShowWaitingCounters() {
+  WaitingCounters& counters = Counters();
+  for (std::size_t i = 0; i < kCounterFields.size(); ++i) {
+    if (!counters.waiting[i]) continue;
+    counters.waiting[i] = false;
+    SetStatusText(*kCounterFields[i], counters.text[i]);
+  }
+}
+
 // The next queued message for the status window; paints only when asked.
 bool TakeMessage(MSG* msg, HWND filter, bool paint) {
   if (paint) return PeekMessage(msg, filter, 0, 0, PM_REMOVE);
@@ -81,10 +119,22 @@ class StatusWindowLink : public StatusLink {
  public:
   bool Pump() override { return PumpStatusWindow(); }
   void SetText(StatusField field, std::string_view text) override {
-    SetStatusText(FieldOf(field), text);
+    const int counter = CounterIndex(field);
+    if (counter < 0) {
+      SetStatusText(FieldOf(field), text);
+      return;
+    }
+    WaitingCounters& counters = Counters();
+    counters.text[counter].assign(text);
+    counters.waiting[counter] = true;
   }
   void Close() override { CloseStatusWindowNow(); }
-  HWND Window() const override { return StatusWindow != nullptr ? StatusWindow->HWindow : 0; }
+  // Asked for by whatever opens over the window: the counts so far go
+  // into the fields first.
+  HWND Window() const override {
+    ShowWaitingCounters();
+    return StatusWindow != nullptr ? StatusWindow->HWindow : 0;
+  }
 };
 
 StatusWindowLink& Link() {
@@ -127,6 +177,7 @@ void OpenStatusWindow() {
   // process ends is left to the end of the process.
   StatusWindow = new TStatusWindow(main);
   Pace() = PumpPace{};
+  Counters().waiting = {};
   SetStatusLink(&Link());
   if (!StatusWindow->Create()) {
     // The import still runs to its end; what the window would have reset
@@ -140,6 +191,7 @@ void OpenStatusWindow() {
 void CloseStatusWindowNow() {
   if (StatusWindow == nullptr) return;
   if (CurrentStatusLink() == &Link()) SetStatusLink(nullptr);
+  ShowWaitingCounters();
   if (StatusWindow->HWindow != 0) UpdateWindow(StatusWindow->HWindow);  // the final counts, before it goes
   ForgetFields();
   TStatusWindow* window = StatusWindow;
@@ -168,7 +220,10 @@ bool PumpStatusWindow() {
   if (!paint && pace.looked && PostedMessageCount() == pace.postsSeen && now - pace.lastLook < kLookInterval) {
     return false;
   }
-  if (paint) pace.lastFrame = tick;
+  if (paint) {
+    pace.lastFrame = tick;
+    ShowWaitingCounters();
+  }
   pace.looked = true;
   pace.lastLook = now;
   MSG msg;

@@ -145,6 +145,13 @@ bool RunSubsetDialog(HWND parent, TSubsetTable& table) {
     AnswerSubsetWithoutDialog(table);
     return true;
   }
+  // Nobody sees the screen and nobody answers: the dialog would answer
+  // itself by the same rules, and be cancelled when they select nothing.
+  // Building, filling and clicking it costs more than a small import.
+  if (IsUnattended() && PaintingDeferred()) {
+    AnswerSubsetWithoutDialog(table);
+    return !SubsetNothingSelected(table);
+  }
   InitDialogToolkit();
   RegisterTemplate();
   auto dialog = std::make_unique<TSubsetDialog>(parent != 0 ? TWindowsObject::FromHandle(parent) : nullptr, table);

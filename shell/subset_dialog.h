@@ -49,10 +49,12 @@ class TSubsetDialog : public TBaseDialog {
 
 // Runs the dialog modally over parent (0: none) on the table; the choice
 // stays in the table's flags, however the dialog is closed. A process
-// without any window system to answer it (and a preselection) gets the
-// answer given without a person, reported on standard error. False when
-// the dialog was closed without Continue and with nothing selected: the
-// person chose no import.
+// without any window system to answer it, one whose windows nobody sees
+// or answers (an unattended backend that defers painting), and a
+// preselection get the answer given without a person, reported on
+// standard error. False when the dialog was closed without Continue and
+// with nothing selected: the person chose no import (unwatched: the rules
+// selected nothing, as the dialog's own answer would then be cancelled).
 bool RunSubsetDialog(HWND parent, TSubsetTable& table);
 
 // The listed (or preselected) blocks in list order, each as the rules

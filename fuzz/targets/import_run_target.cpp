@@ -59,7 +59,11 @@ class ResidentFilter {
   const std::string& tempDir() const { return tempDir_; }
 
  private:
-  HeadlessBackend backend_{HeadlessBackend::Options{.unattended = true}};
+  // As vez runs for a host without a display: unattended, and painting
+  // nothing that nobody reads. (Drawing text would load the font library's
+  // configuration, whose element arrays it reaches by offsets that the leak
+  // checker cannot follow while the process lives.)
+  HeadlessBackend backend_{HeadlessBackend::Options{.unattended = true, .defer_painting = true}};
   std::string tempDir_;
   std::unique_ptr<TImportApp> app_;
 };

@@ -76,11 +76,16 @@ bool replaceFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-// Loads the document to change; nothing when the file exists but cannot be
-// read whole (rewriting it would lose what could not be read).
-std::optional<IniDocument> documentToChange(const std::string& path) {
-  if (auto text = readFile(path)) return IniDocument(*text);
-  if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) return IniDocument();
+// The text of the file to change ("" when there is none yet, and
+// *existed false); nothing when the file exists but cannot be read whole
+// (rewriting it would lose what could not be read).
+std::optional<std::string> textToChange(const std::string& path, bool* existed) {
+  *existed = false;
+  if (auto text = readFile(path)) {
+    *existed = true;
+    return text;
+  }
+  if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) return std::string();
   return std::nullopt;
 }
 
@@ -143,16 +148,22 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {
   if (section == nullptr || fileName == nullptr) return false;
-  auto document = documentToChange(fileName);
-  if (!document) return false;
+  bool existed = false;
+  const std::optional<std::string> before = textToChange(fileName, &existed);
+  if (!before) return false;
+  IniDocument document(*before);
   if (key == nullptr) {
-    document->RemoveSection(section);
+    document.RemoveSection(section);
   } else if (value == nullptr) {
-    document->RemoveKey(section, key);
-  } else if (!document->Set(section, key, value)) {
+    document.RemoveKey(section, key);
+  } else if (!document.Set(section, key, value)) {
     return false;
   }
-  return replaceFile(fileName, document->Text());
+  std::string text = document.Text();
+  // The file says so already: a rewrite would change nothing but cost a
+  // flush to the disk (every import records its font's directory).
+  if (existed && text == *before) return true;
+  return replaceFile(fileName, text);
 }
 
 }  // namespace vez

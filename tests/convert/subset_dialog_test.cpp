@@ -185,6 +185,44 @@ TEST_F(SubsetDialogTest, ModalRunEndsWithTheChoiceInTheTable) {
   EXPECT_EQ(CurrentModalDialog(), 0);
 }
 
+// Counts the top-level windows made while it is installed.
+class WindowsMade : public DisplayHook {
+ public:
+  WindowsMade() { AddDisplayHook(this); }
+  ~WindowsMade() override { RemoveDisplayHook(this); }
+  void WindowCreated(HWND) override { ++count; }
+  int count = 0;
+};
+
+// Nobody sees the windows and nobody answers them: the rules answer at
+// once, as the dialog would answer itself, and the import is cancelled
+// when they select nothing, as the dialog's answer would be.
+TEST_F(SubsetDialogTest, UnwatchedTheRulesAnswerAsTheDialogWould) {
+  TSubsetTable tooLarge;
+  BuildSubsetTable(tooLarge, kBlocks);
+  tooLarge[kLatinBlock].count = 700;
+  const struct {
+    const char* what;
+    TSubsetTable table;
+  } cases[] = {{"blocks that fit", SampleTable()}, {"one block too large", tooLarge}};
+  for (const auto& c : cases) {
+    TSubsetTable byDialog = c.table;
+    bool dialogResult = false;
+    {
+      HeadlessBackend answering;
+      dialogResult = RunSubsetDialog(0, byDialog);
+    }
+    TSubsetTable unwatched = c.table;
+    HeadlessBackend nobody{HeadlessBackend::Options{.unattended = true, .defer_painting = true}};
+    WindowsMade made;
+    EXPECT_EQ(RunSubsetDialog(0, unwatched), dialogResult) << c.what;
+    EXPECT_EQ(made.count, 0) << c.what;
+    for (int entry = 0; entry < kSubsetEntries; ++entry) {
+      EXPECT_EQ(+unwatched[entry].selected, +byDialog[entry].selected) << c.what << ", entry " << entry;
+    }
+  }
+}
+
 TEST_F(SubsetDialogTest, APreselectionNeedsNoDialog) {
   TSubsetTable table;
   BuildSubsetTable(table);

@@ -172,6 +172,12 @@ TEST(Profile, ReplacesTheFileAtomicallyKeepingItsMode) {
   stat(file.c_str(), &after);
   EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed into place";
   EXPECT_EQ(after.st_mode & 07777, 0640u);
+  // What the file says already leaves it as it is.
+  ASSERT_TRUE(WritePrivateProfileString("Pref", "UserLevel", "no", file.c_str()));
+  struct stat again {};
+  stat(file.c_str(), &again);
+  EXPECT_EQ(again.st_ino, after.st_ino) << "an unchanged file is not rewritten";
+  EXPECT_EQ(read(file, "Pref", "UserLevel", ""), "no");
   // Through a symbolic link the link stays and its file changes.
   const std::string link = dir.file("link.ini");
   std::filesystem::create_symlink(file, link);

@@ -174,13 +174,13 @@ TEST_F(HostLinkLifecycle, AStopSignalEndsTheRunAsCancelDoes) {
     const char* name;
     int signal_number;
     bool one_shot;
-    When when;
+    int at_started;  // the FM_STARTED whose handler sends the signal; 0: once vez waits
     int replies;
   } cases[] = {
-      {"SIGTERM as a one-shot import starts", SIGTERM, true, When::InFirstStarted, 1},
-      {"SIGINT as a resident import starts", SIGINT, false, When::InFirstStarted, 1},
-      {"SIGHUP as a resident import starts", SIGHUP, false, When::InFirstStarted, 1},
-      {"SIGTERM to a resident vez that waits", SIGTERM, false, When::AfterFirstResult, 1},
+      {"SIGTERM as a one-shot import starts", SIGTERM, true, 1, 1},
+      {"SIGINT as a resident import starts", SIGINT, false, 1, 1},
+      {"SIGHUP as a requested import starts", SIGHUP, false, 2, 2},
+      {"SIGTERM to a resident vez that waits", SIGTERM, false, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,24 +190,27 @@ TEST_F(HostLinkLifecycle, AStopSignalEndsTheRunAsCancelDoes) {
     test::ChildProcess vez;
     const std::string path = (c.one_shot ? "@" : "") + font;
     host_->SetReaction([&](const InProcessHost::Message& m) {
-      if (c.when == When::InFirstStarted && m.message == FM_STARTED) kill(vez.pid(), c.signal_number);
+      if (m.message == FM_STARTED && Count(FM_STARTED) == c.at_started) kill(vez.pid(), c.signal_number);
     });
     ASSERT_TRUE(vez.Start({sandbox_.bin("vez"), std::to_string(host_->window()), path},
                           sandbox_.Environment()));
-    if (c.when == When::AfterFirstResult) {
+    if (c.at_started != 1) {
       ASSERT_TRUE(PumpUntil([&] { return Count(FM_RESULT) == 1; }, kEndTimeoutMs));
-      kill(vez.pid(), c.signal_number);
+      if (c.at_started == 0) kill(vez.pid(), c.signal_number);
+      else PostMessage(VezWindow(), FM_IMPORT, 0, PathBlock(font));
     }
     const test::ProcessResult r = host_->PumpUntilEnd(vez, kEndTimeoutMs);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.signal, c.signal_number) << "ended by the signal, once cleaned up";
     EXPECT_EQ(Count(FM_RESULT), c.replies);
     const InProcessHost::Message& reply = host_->received().back();
-    if (c.when == When::InFirstStarted) {
+    if (c.at_started != 0) {
       EXPECT_EQ(reply.message, FM_RESULT);
       EXPECT_EQ(reply.lParam, 0) << "no result";
       EXPECT_EQ(reply.wParam, c.one_shot ? WPARAM{0x000C} : VezWindow());
-      EXPECT_EQ(r.err, "") << "nothing is said";
+      // Without a display the earlier, whole import logged its subset answer.
+      EXPECT_EQ(test::Lines(r.err).size(), static_cast<std::size_t>(c.replies - 1))
+          << "the stopped import says nothing: " << r.err;
     }
     // What is left is the files of the replies, which are the host's.
     std::vector<std::string> left, replied;

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/code_page.h"
 #include "platform/user/control_styles.h"
 #include "platform/user/user.h"
+#include "platform/user/window_hooks.h"
 #include "truetype/error_state.h"
 #include "truetype/status_link.h"
 #include "ui/toolkit_setup.h"
@@ -96,11 +100,12 @@ TEST_F(StatusWindowTest, TheConversionWritesThroughTheLinkAndClosesTheWindow) {
   SetStatusText(StatusField::CountGlyphs, "42");
   SetStatusText(StatusField::LabelComposites, "Composites");
   EXPECT_EQ(WindowText(StatusLine2), phase);
-  EXPECT_EQ(WindowText(CountGlyphs), "42");
   EXPECT_EQ(WindowText(LabelComposites), "Composites");
+  EXPECT_EQ(WindowText(CountGlyphs), "0") << "a counter waits for the next frame";
   SetStatusText(StatusLine1, std::string(300, 'n'));
   EXPECT_EQ(WindowText(StatusLine1).size(), 255u);
   EXPECT_FALSE(PumpStatus());
+  EXPECT_EQ(WindowText(CountGlyphs), "42");
 
   const HWND window = Window();
   CloseStatusWindow();
@@ -143,20 +148,47 @@ bool WantsPaint(HWND field) {
   return GetUpdateRect(field, &r, false) != 0;
 }
 
+// Notes the glyph counter's text whenever a window that had nothing to
+// paint gets something to paint.
+class CounterWatch : public DisplayHook {
+ public:
+  CounterWatch() { AddDisplayHook(this); }
+  ~CounterWatch() override { RemoveDisplayHook(this); }
+  void WindowInvalidated(HWND) override {
+    if (CountGlyphs != 0) seen.push_back(WindowText(CountGlyphs));
+  }
+  std::vector<std::string> seen;
+};
+
 // A glyph takes far less time than a paint: while the conversion pumps,
-// what changed is painted at most once a frame (15 ms of the clock).
+// the counters take their texts and what changed is painted at most once a
+// frame (15 ms of the clock); the last counts always reach the window
+// before it closes or a dialog opens over it.
 TEST_F(StatusWindowTest, CountersArePaintedAtMostOnceAFrame) {
   OpenStatusWindow();
   SetStatusText(StatusField::CountGlyphs, "1");
   EXPECT_FALSE(PumpStatus());
+  EXPECT_EQ(WindowText(CountGlyphs), "1");
   EXPECT_FALSE(WantsPaint(CountGlyphs)) << "the first pump paints";
+  CounterWatch watch;
   SetStatusText(StatusField::CountGlyphs, "2");
+  SetStatusText(StatusField::CountGlyphs, "3");
   backend_.AdvanceClock(14);
   EXPECT_FALSE(PumpStatus());
-  EXPECT_TRUE(WantsPaint(CountGlyphs)) << "within the frame the change waits";
+  EXPECT_EQ(WindowText(CountGlyphs), "1") << "within the frame the change waits";
   backend_.AdvanceClock(1);
   EXPECT_FALSE(PumpStatus());
-  EXPECT_FALSE(WantsPaint(CountGlyphs)) << "the next frame paints it";
+  EXPECT_EQ(WindowText(CountGlyphs), "3") << "the next frame shows the latest count";
+  EXPECT_FALSE(WantsPaint(CountGlyphs)) << "and paints it";
+
+  SetStatusText(StatusField::CountGlyphs, "4");
+  EXPECT_EQ(StatusWindowHandle(), Window());
+  EXPECT_EQ(WindowText(CountGlyphs), "4") << "what opens over the window finds the latest count";
+  backend_.AdvanceClock(15);
+  EXPECT_FALSE(PumpStatus());
+  SetStatusText(StatusField::CountGlyphs, "5");
+  CloseStatusWindow();
+  EXPECT_EQ(watch.seen, (std::vector<std::string>{"3", "4", "5"})) << "the last count reaches it before it closes";
 }
 
 // Nobody watches an unattended headless run: pumps paint nothing, and a

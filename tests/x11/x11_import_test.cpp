@@ -89,6 +89,22 @@ class X11Import : public ::testing::Test {
     std::filesystem::create_directory(temp_dir());
   }
 
+  // A test that stopped early may leave vez waiting for a person who is
+  // gone: it is ended as a stop signal ends it (its temporary file and its
+  // rendezvous entries go with it) before the scratch space is removed.
+  void TearDown() override {
+    const auto running_vez = [&] {
+      std::vector<pid_t> pids;
+      for (pid_t pid : LinkedProcesses()) {
+        if (pid != host_.pid() && kill(pid, 0) == 0) pids.push_back(pid);
+      }
+      return pids;
+    };
+    for (pid_t pid : running_vez()) kill(pid, SIGTERM);
+    WaitFor([&] { return running_vez().empty(); }, kWindowTimeoutMs);
+    host_.Wait(kImportTimeoutMs);
+  }
+
   // vez-host with the display, temporary files and the rendezvous in the
   // scratch space.
   bool StartHost(const std::vector<std::string>& args) {
@@ -241,17 +257,19 @@ TEST_F(X11Import, FileThatIsNoFontIsExplainedAndLeavesNothingBehind) {
   }, kWindowTimeoutMs)) << "the message never appeared";
   const RECT where = person_->Geometry(message);
   EXPECT_EQ(where.height(), layout->window.cy) << "the message dialog, alone on the screen";
-  EXPECT_FALSE(person_->KeepScreenshot(message, "not_a_font_message").empty());
-  // What it says: the same as the program's own drawing of that message.
+  // What it says: the same as the program's own drawing of that message,
+  // once vez has painted the window it mapped.
   const std::string expected_png = scratch_.file("expected.png");
   const ProcessResult render = RunProcess(
       {BinPath("vez-render"), "D_MSG", "--text", "Can not Read File", "-o", expected_png});
   Raster expected;
   if (render.exit_code == 0 && LoadPng(expected_png, &expected)) {
-    EXPECT_TRUE(SameText(person_->Screenshot(message), expected, layout->controls.at(kMessageText)))
-        << "the message reads \"Can not Read File\"";
+    EXPECT_TRUE(WaitFor([&] {
+      return SameText(person_->Screenshot(message), expected, layout->controls.at(kMessageText));
+    }, kWindowTimeoutMs)) << "the message reads \"Can not Read File\"";
   }
-  EXPECT_TRUE(WaitFor([&] { return person_->Focus() == message; }, kWindowTimeoutMs))
+  EXPECT_FALSE(person_->KeepScreenshot(message, "not_a_font_message").empty());
+  ASSERT_TRUE(WaitFor([&] { return person_->Focus() == message; }, kWindowTimeoutMs))
       << "the message has the keyboard";
   person_->Key("Return");
 

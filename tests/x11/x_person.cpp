@@ -24,6 +24,12 @@ int Channel(unsigned long pixel, unsigned long mask) {
   return static_cast<int>(((pixel & mask) >> shift) * 255 / bits);
 }
 
+// A window of the program under test can go between two requests that
+// look at it (the window list, then its attributes): the second fails, and
+// the call says so. Xlib's own handler would end the test program instead,
+// leaving the program under test and its files behind.
+int IgnoreRequestError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 struct XPerson::Impl {
@@ -61,6 +67,7 @@ std::unique_ptr<XPerson> XPerson::Connect(const std::string& display) {
   if (impl->display == nullptr) return nullptr;
   // A test may end the server on purpose; that must not end the test program.
   XSetIOErrorExitHandler(impl->display, [](Display*, void*) {}, nullptr);
+  XSetErrorHandler(IgnoreRequestError);
   int event_base = 0, error_base = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(impl->display, &event_base, &error_base, &major, &minor)) return nullptr;
   impl->root = DefaultRootWindow(impl->display);
