@@ -12,6 +12,7 @@ namespace vez::ipc {
 namespace {
 
 constexpr int kBacklog = 64;
+constexpr mode_t kSocketMask = 0177;  // leaves 0600
 
 bool MakeAddress(const std::string& path, sockaddr_un* addr) {
   *addr = sockaddr_un{};
@@ -43,11 +44,12 @@ int ListenAt(const std::string& path, std::string* error) {
     *error = std::string("cannot make a socket: ") + std::strerror(errno);
     return -1;
   }
-  // The directory is the user's alone; the entry is made owner-only too.
-  mode_t old_mask = umask(077);
+  // The directory is the user's alone; the entry is made owner-only too,
+  // mode 0600 from its first moment (bind gives the file 0777 less the mask).
+  mode_t old_mask = umask(kSocketMask);
   int rc = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   umask(old_mask);
-  if (rc != 0 || chmod(path.c_str(), 0600) != 0 || listen(fd, kBacklog) != 0) {
+  if (rc != 0 || listen(fd, kBacklog) != 0) {
     *error = "cannot listen at " + path + ": " + std::strerror(errno);
     close(fd);
     return -1;

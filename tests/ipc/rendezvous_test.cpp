@@ -84,8 +84,7 @@ TEST(Rendezvous, TheDirectoryAndItsEntriesAreOwnerOnly) {
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(root)) {
     ++entries;
-    EXPECT_EQ(ModeOf(entry.path()) & 077, 0) << entry.path();
-    EXPECT_EQ(ModeOf(entry.path()) & 0600, 0600) << entry.path();
+    EXPECT_EQ(ModeOf(entry.path()), 0600) << entry.path();
   }
   EXPECT_EQ(entries, 2) << "the socket and the window";
   std::ifstream window_entry(root + "/window-" + std::to_string(hwnd));

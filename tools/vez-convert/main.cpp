@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/native_output.h"
 #include "tools/vez-convert/convert_args.h"
 #include "tools/vez-convert/convert_job.h"
 #include "tools/vez-convert/font_info_print.h"
@@ -15,28 +16,11 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitNotConverted = 1;
 constexpr int kExitUsage = 2;
-constexpr char kNativeExtension[] = ".zod";
 
 int Usage(const std::string& problem) {
   std::cerr << "vez-convert: " << problem << "\n"
             << "usage: vez-convert [options] FONT.ttf... -o OUT (try --help)\n";
   return kExitUsage;
-}
-
-// DIR/NAME.zod for a font converted into a directory.
-std::string OutputInDirectory(const std::string& dir, const std::string& font) {
-  std::filesystem::path name = std::filesystem::path(font).filename();
-  if (name.extension() == ".ttf" || name.extension() == ".TTF") name.replace_extension();
-  return (std::filesystem::path(dir) / (name.string() + kNativeExtension)).string();
-}
-
-// Whether writing output would overwrite one of the fonts to convert.
-const std::string* FontAt(const std::string& output, const std::vector<std::string>& fonts) {
-  for (const std::string& font : fonts) {
-    std::error_code error;
-    if (std::filesystem::equivalent(font, output, error)) return &font;
-  }
-  return nullptr;
 }
 
 // Converts one font; report: its tally, encoded, when it was converted.
@@ -95,9 +79,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> outputs;
   std::set<std::string> taken;
   for (const std::string& font : args.fonts) {
-    outputs.push_back(toDirectory ? OutputInDirectory(args.output, font) : args.output);
+    outputs.push_back(toDirectory ? vez::tools::OutputInDirectory(args.output, font) : args.output);
     if (!taken.insert(outputs.back()).second) return Usage("two fonts would both be written to " + outputs.back());
-    if (const std::string* font = FontAt(outputs.back(), args.fonts))
+    if (const std::string* font = vez::tools::FontAt(outputs.back(), args.fonts))
       return Usage("the output " + outputs.back() + " is the font " + *font + " itself");
   }
 

@@ -25,9 +25,16 @@ const char* const kHostUsage =
     "  --options-via=command-line  (default) the block's handle follows the path\n"
     "                       on vez's command line\n"
     "  --options-via=message  a fresh block goes with every FM_IMPORT (resident)\n"
-    "  -o OUT               copy each native file that arrives to OUT (and remove\n"
-    "                       vez's temporary file); without -o the file stays where\n"
-    "                       vez wrote it\n"
+    "  -o OUT               copy the native file that arrives to OUT (and remove\n"
+    "                       vez's temporary file); when OUT is a directory, and\n"
+    "                       always with several FONTs, each goes to OUT/NAME.zod\n"
+    "                       (NAME: the FONT's file name without .ttf; in dialog\n"
+    "                       mode the --choose PATH's); without -o the file stays\n"
+    "                       where vez wrote it\n"
+    "\n"
+    "A FONT cannot contain a blank (vez's command line and FM_IMPORT split the\n"
+    "path from an options handle at the first blank); one sent by FM_IMPORT\n"
+    "takes at most 255 characters.\n"
     "\n"
     "Messages received are printed as\n"
     "  FM_STARTED wParam=0xWWWW lParam=3\n"
@@ -57,6 +64,20 @@ bool ParseOptionDigits(const std::string& digits, std::array<unsigned char, 5>* 
   return true;
 }
 
+// What the protocol can carry: vez splits a path from an options handle at
+// its first blank, and an FM_IMPORT path ends within its 255 characters.
+void CheckFontPaths(const HostOptions& o, std::string* error) {
+  for (std::size_t i = 0; i < o.fonts.size() && error->empty(); ++i) {
+    const std::string& font = o.fonts[i];
+    if (font.find(' ') != std::string::npos) {
+      *error = "a FONT cannot contain a blank (vez takes what follows the first blank for an options handle): \"" + font + "\"";
+    } else if (i > 0 && font.size() > kMaxImportPath) {
+      *error = "a FONT sent by FM_IMPORT takes at most " + std::to_string(kMaxImportPath) +
+               " characters, not " + std::to_string(font.size()) + ": " + font;
+    }
+  }
+}
+
 bool CheckFontCount(const HostOptions& o, std::string* error) {
   switch (o.mode) {
     case Mode::OneShot:
@@ -69,6 +90,7 @@ bool CheckFontCount(const HostOptions& o, std::string* error) {
       if (!o.fonts.empty()) *error = "dialog mode takes no FONT";
       break;
   }
+  if (error->empty()) CheckFontPaths(o, error);
   if (error->empty() && o.choose && o.mode != Mode::Dialog) *error = "--choose needs dialog mode";
   if (error->empty() && o.via == OptionsVia::Message && o.mode != Mode::Resident) {
     *error = "--options-via=message needs resident mode (only FM_IMPORT carries a block)";
@@ -106,7 +128,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       else *error = "unknown --options-via: " + value;
     } else if (arg == "-o") {
       if (i + 1 < args.size()) o.output = args[++i];
-      else *error = "-o needs a file name";
+      else *error = "-o needs a file or directory name";
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
       *error = "unknown option: " + arg;
     } else {

@@ -2,11 +2,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vez::host {
+
+// The longest path an FM_IMPORT carries: its block holds 255 characters and
+// the terminating zero.
+constexpr std::size_t kMaxImportPath = 255;
 
 enum class Mode { OneShot, Resident, Dialog };
 enum class OptionsVia { CommandLine, Message };
@@ -15,7 +20,7 @@ struct HostOptions {
   Mode mode = Mode::OneShot;
   std::optional<std::array<unsigned char, 5>> options;  // SkipEmpty .. Autohint
   OptionsVia via = OptionsVia::CommandLine;
-  std::string output;  // -o: where the native file is copied
+  std::string output;  // -o: where the native files are copied (a file or a directory)
   std::vector<std::string> fonts;
   // --choose: the path that vez's headless file dialog is given as if a
   // person typed it and pressed Ok (dialog mode only).

@@ -32,9 +32,10 @@ constexpr UINT FM_STARTED = 0x0C0B;
 constexpr UINT kNextStep = WM_USER + 1;
 
 constexpr const char* kWindowClass = "VezHostWindow";
+// Only where the system has no process descriptors.
 constexpr UINT kChildTimer = 1;
 constexpr UINT kChildPollMs = 20;
-constexpr DWORD kPathBlockSize = 256;
+constexpr DWORD kPathBlockSize = kMaxImportPath + 1;
 // The option flag word's bits (Optimize, Autohint); no others are used.
 constexpr WPARAM kFlagOptimize = 0x0004;
 constexpr WPARAM kFlagAutohint = 0x0008;
@@ -81,7 +82,10 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-HostSession::HostSession(const HostOptions& options) : options_(options) { g_session = this; }
+HostSession::HostSession(const HostOptions& options, std::vector<std::string> outputs)
+    : options_(options), outputs_(std::move(outputs)) {
+  g_session = this;
+}
 
 HostSession::~HostSession() {
   if (window_) DestroyWindow(window_);
@@ -146,7 +150,10 @@ int HostSession::Run() {
     return 2;
   }
   if (!StartVez()) return 2;
-  SetTimer(window_, kChildTimer, kChildPollMs, nullptr);
+  if (!child_watch_.Watch(child_)) {
+    child_polled_ = true;
+    SetTimer(window_, kChildTimer, kChildPollMs, nullptr);
+  }
   MSG msg;
   while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
   if (WIFSIGNALED(child_status_)) {
@@ -211,31 +218,44 @@ void HostSession::OnResult(WPARAM wParam, LPARAM lParam) {
     ++files_;
     std::printf("  the native font file: %s%s\n", path.c_str(),
                 options_.output.empty() ? " (the host's now: vez does not delete it)" : "");
-    if (!options_.output.empty()) {
-      std::error_code ec;
-      std::filesystem::copy_file(path, options_.output,
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-      if (ec) {
-        std::fprintf(stderr, "vez-host: cannot copy %s to %s: %s\n", path.c_str(),
-                     options_.output.c_str(), ec.message().c_str());
-        copy_failed_ = true;
-      } else {
-        // The file is the host's now; its copy is what the user asked for.
-        std::filesystem::remove(path, ec);
-        std::printf("  copied to %s (and the temporary file removed)\n", options_.output.c_str());
-      }
-    }
+    CopyResult(path);
   }
   std::fflush(stdout);
   if (options_.mode == Mode::Resident) PostMessage(window_, kNextStep, 0, 0);
+}
+
+// The copy the user asked for, of the font under way; the temporary file
+// is the host's now, so it goes once copied.
+void HostSession::CopyResult(const std::string& path) {
+  if (options_.output.empty()) return;
+  const std::string target = current_font_ < outputs_.size() ? outputs_[current_font_] : "";
+  std::error_code ec;
+  if (target.empty()) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+  } else {
+    std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  if (ec) {
+    std::fprintf(stderr, "vez-host: cannot copy %s to %s: %s\n", path.c_str(),
+                 target.empty() ? options_.output.c_str() : target.c_str(), ec.message().c_str());
+    copy_failed_ = true;
+    return;
+  }
+  std::filesystem::remove(path, ec);
+  std::printf("  copied to %s (and the temporary file removed)\n", target.c_str());
 }
 
 void HostSession::NextStep() {
   if (closing_ || !IsWindow(vez_window_)) return;
   while (next_font_ < options_.fonts.size()) {
     int before = replies_;
-    SendImport(options_.fonts[next_font_++]);
-    if (replies_ > before) return;  // the next step follows that reply
+    current_font_ = next_font_++;
+    const std::string& font = options_.fonts[current_font_];
+    const bool sent = SendImport(font);
+    // vez answers a path with FM_STARTED and FM_RESULT during the send, or
+    // after it when the request waited behind vez's own work; the next step
+    // follows that reply. An empty path is answered by nothing.
+    if (replies_ > before || (sent && !font.empty())) return;
     std::fprintf(stderr, "vez-host: no reply to that FM_IMPORT\n");
   }
   closing_ = true;
@@ -243,23 +263,34 @@ void HostSession::NextStep() {
   SendMessage(vez_window_, FM_CLOSE, 0, 0);
 }
 
-// The path travels in a shareable block that stays valid during the send.
-void HostSession::SendImport(const std::string& font) {
+// The path travels in a shareable block that stays valid during the send
+// (vez copies the text before the send returns). False when it could not go.
+bool HostSession::SendImport(const std::string& font) {
   HGLOBAL path_block = GlobalAlloc(gmShare | gmMoveable | gmZeroInit, kPathBlockSize);
   auto* text = static_cast<char*>(GlobalLock(path_block));
-  if (!text) return;
+  if (!text) {
+    std::fprintf(stderr, "vez-host: no block for the path \"%s\"\n", font.c_str());
+    if (path_block) GlobalFree(path_block);
+    return false;
+  }
+  // The options allow no longer path (kMaxImportPath), so it is never cut.
   std::strncpy(text, font.c_str(), kPathBlockSize - 1);
   HGLOBAL options = options_.via == OptionsVia::Message ? MakeOptionsBlock() : 0;
   std::fprintf(stderr, "vez-host: sending FM_IMPORT for \"%s\"\n", font.c_str());
   SendMessage(vez_window_, FM_IMPORT, options, reinterpret_cast<LPARAM>(text));
   GlobalFree(path_block);
+  return true;
 }
 
+// Without process descriptors: the timer's look at the child.
 void HostSession::CheckChild() {
-  if (child_ <= 0 || child_ended_) return;
-  if (waitpid(child_, &child_status_, WNOHANG) != child_) return;
+  if (child_ > 0 && !child_ended_) child_watch_.Check();
+}
+
+void HostSession::ChildEnded(int status) {
+  child_status_ = status;
   child_ended_ = true;
-  KillTimer(window_, kChildTimer);
+  if (child_polled_) KillTimer(window_, kChildTimer);
   if (replies_ == 0) {
     std::fprintf(stderr, "vez-host: vez ended without a reply (exit status %d)\n",
                  WIFEXITED(child_status_) ? WEXITSTATUS(child_status_) : -1);

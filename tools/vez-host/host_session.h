@@ -20,13 +20,15 @@
 #include <vector>
 
 #include "platform/kernel/win_types.h"
+#include "tools/vez-host/child_watch.h"
 #include "tools/vez-host/host_options.h"
 
 namespace vez::host {
 
 class HostSession {
  public:
-  explicit HostSession(const HostOptions& options);
+  // outputs: where each font's native file is copied (PlanOutputs).
+  HostSession(const HostOptions& options, std::vector<std::string> outputs);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
@@ -45,17 +47,23 @@ class HostSession {
   void OnStarted(WPARAM wParam, LPARAM lParam);
   void OnResult(WPARAM wParam, LPARAM lParam);
   void NextStep();
-  void SendImport(const std::string& font);
+  bool SendImport(const std::string& font);
   void CheckChild();
+  void ChildEnded(int status);
+  void CopyResult(const std::string& path);
   void PrintOutcome(int status) const;
 
   HostOptions options_;
+  std::vector<std::string> outputs_;
   HWND window_ = 0;
   HWND vez_window_ = 0;
   pid_t child_ = -1;
+  ChildWatch child_watch_{[this](int status) { ChildEnded(status); }};
+  bool child_polled_ = false;  // no process descriptor: a timer looks instead
   int child_status_ = 0;
   bool child_ended_ = false;
   std::size_t next_font_ = 1;  // the first font goes on the command line
+  std::size_t current_font_ = 0;  // the font of the import under way
   bool closing_ = false;
   int replies_ = 0;
   int files_ = 0;

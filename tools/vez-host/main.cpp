@@ -3,10 +3,12 @@
 // authors. Run "vez-host --help" for its command line.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ipc/process_link.h"
 #include "tools/vez-host/host_options.h"
+#include "tools/vez-host/host_outputs.h"
 #include "tools/vez-host/host_session.h"
 
 int main(int argc, char** argv) {
@@ -21,11 +23,16 @@ int main(int argc, char** argv) {
     std::fputs(vez::host::kHostUsage, stdout);
     return 0;
   }
+  auto outputs = vez::host::PlanOutputs(*options, &error);
+  if (!outputs) {
+    std::fprintf(stderr, "vez-host: %s\n%s", error.c_str(), vez::host::kHostUsage);
+    return 2;
+  }
   vez::ipc::ProcessLink link;
   if (!link.Start(&error)) {
     std::fprintf(stderr, "vez-host: %s\n", error.c_str());
     return 2;
   }
-  vez::host::HostSession session(*options);
+  vez::host::HostSession session(*options, std::move(*outputs));
   return session.Run();
 }
