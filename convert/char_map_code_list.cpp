@@ -1,17 +1,29 @@
 #include "convert/char_map_code_list.h"
 
+#include <array>
+
 #include "hostlib/text_ops.h"
 
 namespace vez {
 
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+constexpr std::int8_t kNotHex = -1;
+
+// The value of every byte as a hexadecimal digit, kNotHex for the others:
+// code lists are read entry by entry for every glyph several times over.
+constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(kNotHex);
+  for (int d = 0; d < 10; ++d) values['0' + d] = static_cast<std::int8_t>(d);
+  for (int d = 0; d < 6; ++d) {
+    values['A' + d] = static_cast<std::int8_t>(10 + d);
+    values['a' + d] = static_cast<std::int8_t>(10 + d);
+  }
+  return values;
+}();
+
+int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The host's code space: codes by standard encoding, the automatic code
 // allocator, and the look-ups of a glyph's codes.
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "convert/code_space.h"
@@ -36,6 +38,38 @@ std::optional<std::uint16_t> EightBitCodeOfValue(std::uint16_t u) {
   return std::nullopt;
 }
 
+void TEncodingNameIndex::Build(const std::uint8_t* block, std::size_t blockSize) {
+  static_assert(kLongestName == kMaxSlotName);
+  block_ = block;
+  first_.fill(0);
+  if (block == nullptr) return;
+  const std::size_t codes = std::min({kCodes, kBlockEntries, blockSize / kEncodingEntrySize});
+  // Code 0 is never given (FINDENCCODE starts at 1); names longer than
+  // any name looked up are never found.
+  std::array<std::uint16_t, kLongestName + 2> count{};
+  for (std::size_t code = 1; code < codes; ++code) {
+    const std::uint8_t length = block[code * kEncodingEntrySize];
+    if (length >= 1 && length <= kLongestName) ++count[length];
+  }
+  for (std::size_t length = 1; length <= kLongestName + 1; ++length) {
+    first_[length] = static_cast<std::uint16_t>(first_[length - 1] + count[length - 1]);
+  }
+  std::array<std::uint16_t, kLongestName + 2> next = first_;
+  for (std::size_t code = 1; code < codes; ++code) {
+    const std::uint8_t length = block[code * kEncodingEntrySize];
+    if (length >= 1 && length <= kLongestName) codes_[next[length]++] = static_cast<std::uint8_t>(code);
+  }
+}
+
+std::uint16_t TEncodingNameIndex::CodeOf(std::string_view name) const {
+  if (block_ == nullptr || name.empty() || name.size() > kLongestName) return 0;
+  for (std::size_t i = first_[name.size()]; i < first_[name.size() + 1]; ++i) {
+    const std::uint8_t* slot = block_ + std::size_t{codes_[i]} * kEncodingEntrySize;
+    if (std::memcmp(slot + 1, name.data(), name.size()) == 0) return codes_[i];
+  }
+  return 0;
+}
+
 std::uint16_t TTrueTypeFile::StandardCode(std::uint16_t u, const std::optional<std::string>& name) const {
   std::optional<std::uint16_t> code = EightBitCodeOfValue(u);
   return code ? *code : CodeOfName(name);
@@ -44,7 +78,8 @@ std::uint16_t TTrueTypeFile::StandardCode(std::uint16_t u, const std::optional<s
 std::uint16_t TTrueTypeFile::CodeOfName(const std::optional<std::string>& name) const {
   if (!name || StandardEncoding.empty()) return 0;
   const std::string_view text = std::string_view(*name).substr(0, kMaxLibraryText);
-  return FINDENCCODE(StandardEncoding.data(), StandardEncoding.size(), text);
+  if (!standard_names_.Built()) standard_names_.Build(StandardEncoding.data(), StandardEncoding.size());
+  return standard_names_.CodeOf(text);
 }
 
 std::uint16_t TTrueTypeFile::NextAutoCode() {

@@ -91,7 +91,7 @@ class TTrueTypeFile::GlyphCodes {
 };
 
 bool TTrueTypeFile::BlockSelected(std::uint16_t v, int lastEntry) const {
-  const int block = SubsetBlockOf(*SubsetTable, v, lastEntry);
+  const int block = SubsetBlockOfValue(v, lastEntry);
   return block >= 0 && (*SubsetTable)[block].selected != 0;
 }
 

@@ -37,7 +37,7 @@ void TGlyphWriter::ShowCounter(StatusField field, std::uint16_t value, std::opti
   // The field already shows this number: setting it again changes nothing.
   if (shown == value) return;
   shown = value;
-  SetStatusText(field, IINT(value));
+  SetStatusNumber(field, value);
 }
 
 void TGlyphWriter::WriteGlyphs(int pass) {
@@ -115,7 +115,7 @@ void TGlyphWriter::WriteEntry(const TBlockNode& node, std::size_t position, TCod
   // In pass 1 only whole nodes make an outline; pass 2 counts any payload.
   const bool hasOutline = pass == kOutlinePass ? node.HasPayload() && node.size >= kOutlineNodeSize
                                                : node.HasPayload();
-  const TEntryMetrics metrics = metrics_.For(static_cast<std::uint16_t>(node.key), node.info.get(), hasOutline);
+  const TEntryMetrics metrics = metrics_.For(static_cast<std::uint16_t>(node.key), node.info, hasOutline);
   out_.WriteWordRecord(kTagSideBearingShift, static_cast<std::uint16_t>(metrics.sideBearingShift));
   out_.WriteWordRecord(kTagAdvanceWidth, static_cast<std::uint16_t>(metrics.advanceWidth));
   out_.WriteWordRecord(kTagGlyphField1210, 0);

@@ -8,12 +8,10 @@ TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
   // Only the glyphs the writer writes have codes here: a kerning pair or a
   // component reference must never name a code without a glyph entry (a
   // glyph left out, a reservation, a glyph index without a node).
-  std::vector<bool> written;
+  std::vector<bool> written(std::size_t{1} << 16, false);  // by glyph index, all 16 bits of it
   for (const TBlockNode* node = font.GlyphStore.head; node != nullptr; node = node->next) {
     if (node->key == 0 || (node->flags & nfExcluded) != 0) continue;
-    const std::size_t g = static_cast<std::uint16_t>(node->key);
-    if (written.size() <= g) written.resize(g + 1, false);
-    written[g] = true;
+    written[static_cast<std::uint16_t>(node->key)] = true;
   }
   // Every code of those glyphs, code 0 included: a glyph recorded at code 0
   // has that as its first code, and code 0 means "no code", so it is never
@@ -21,7 +19,7 @@ TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
   entries_.reserve(kCodeCount);
   for (std::uint16_t x = 0; x < kCodeCount; ++x) {
     const std::uint16_t g = font.GlyphByCode[x];
-    if (g < written.size() && written[g]) entries_.push_back({g, x, font.UnicodeByCode[x]});
+    if (written[g]) entries_.push_back({g, x, font.UnicodeByCode[x]});
   }
   // Codes are pushed in ascending order, so a stable sort by glyph keeps
   // each glyph's codes ascending.

@@ -33,7 +33,7 @@ std::uint32_t WriteKerning(TTrueTypeFile& font, TTagStream& out, const TGlyphCod
       out.WriteRecord(kTagKernPair, record, sizeof record);
       ++written;
     }
-    SetStatusText(StatusField::CountKern, IINT(static_cast<std::int32_t>(i + 1)));
+    SetStatusNumber(StatusField::CountKern, static_cast<std::int32_t>(i + 1));
   }
   out.WriteRecordHeader(kTagKerningClose, 0);
   return written;

@@ -37,12 +37,12 @@ GlyphSectionCounts WriteGlyphSection(TTrueTypeFile& font, TTagStream& out) {
   SetStatusText(StatusField::Line2, kStatusWritingOutlines);
   WriteMarker(out, kTagGlyphsOpen);
   font.GlyphsWritten = 0;
-  SetStatusText(StatusField::CountGlyphs, IINT(font.GlyphsWritten));
+  SetStatusNumber(StatusField::CountGlyphs, font.GlyphsWritten);
   font.GlyphsSkipped = 0;
   // From here on the middle counter shows the glyphs left out.
   if (font.SubsetTable) {
     SetStatusText(StatusField::LabelComposites, kLabelSkipped);
-    SetStatusText(StatusField::CountComposites, IINT(font.GlyphsSkipped));
+    SetStatusNumber(StatusField::CountComposites, font.GlyphsSkipped);
   }
   TGlyphWriter glyphs(font, out);
   glyphs.WriteGlyphs(kOutlinePass);

@@ -11,13 +11,21 @@
 namespace vez {
 
 int TTrueTypeFile::BlockOfValue(std::uint16_t v) const {
-  return SubsetTable ? SubsetBlockOf(*SubsetTable, v, kUnknownBlock) : -1;
+  return SubsetTable ? SubsetBlockOfValue(v, kUnknownBlock) : -1;
+}
+
+int TTrueTypeFile::SubsetBlockOfValue(std::uint16_t v, int lastEntry) const {
+  if (subset_index_for_ == SubsetTable.get() && subset_index_.Built()) return subset_index_.Of(v, lastEntry);
+  return SubsetBlockOf(*SubsetTable, v, lastEntry);
 }
 
 void TTrueTypeFile::SelectSubset() {
   SubsetTable = std::make_unique<TSubsetTable>();
   BuildSubsetTable(*SubsetTable);
-  CountSubsetValues(*SubsetTable, GlyphStore, NumGlyphs);
+  // The ranges are final now; the counts and the choice are not.
+  subset_index_.Build(*SubsetTable);
+  subset_index_for_ = SubsetTable.get();
+  CountSubsetValues(*SubsetTable, subset_index_, GlyphStore, NumGlyphs);
   ChooseSubset(*SubsetTable);  // however it is answered, the table holds the choice
 }
 

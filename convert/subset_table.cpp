@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "convert/char_map_code_list.h"
-#include "platform/kernel/resources.h"
+#include "hostlib/host_tables.h"
+#include "hostlib/library_module.h"
 
 namespace vez {
 
@@ -58,8 +59,14 @@ void CountOne(TSubsetBlock& block) {
 }  // namespace
 
 std::optional<std::string> LibraryBlockText(std::uint16_t id) {
-  std::optional<std::string> text = FindString(HostLibraryModule(), id);
-  if (text && text->size() > kMaxBlockText) text->resize(kMaxBlockText);
+  // The library's block strings are its table of Unicode blocks, entry by
+  // entry, as its module registers them: read from the table, a batch
+  // conversion need not set up the library's dialogs to get them.
+  const std::vector<std::string>& blocks = GetHostTables().unicodeBlocks;
+  const std::size_t strings = std::min<std::size_t>(blocks.size(), kBlockStringCount);
+  if (id < kFirstBlockString || std::size_t{id} - kFirstBlockString >= strings) return std::nullopt;
+  std::string text = blocks[id - kFirstBlockString];
+  if (text.size() > kMaxBlockText) text.resize(kMaxBlockText);
   return text;
 }
 
@@ -89,7 +96,27 @@ int SubsetBlockOf(const TSubsetTable& table, std::uint16_t v, int lastEntry) {
   return -1;
 }
 
+void TSubsetBlockIndex::Build(const TSubsetTable& table) {
+  static_assert(kSubsetEntries < kNone);
+  entry_of_value_.assign(std::size_t{1} << 16, kNone);
+  // From the last entry to the first, so that the first that holds a value
+  // is the one left standing.
+  for (int entry = kSubsetEntries - 1; entry >= 0; --entry) {
+    const TSubsetBlock& block = table[entry];
+    if (block.first > block.last) continue;
+    std::fill(entry_of_value_.begin() + block.first, entry_of_value_.begin() + block.last + 1,
+              static_cast<std::uint8_t>(entry));
+  }
+}
+
 void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store, std::uint16_t numGlyphs) {
+  TSubsetBlockIndex index;
+  index.Build(table);
+  CountSubsetValues(table, index, store, numGlyphs);
+}
+
+void CountSubsetValues(TSubsetTable& table, const TSubsetBlockIndex& index, const TGlyphStore& store,
+                       std::uint16_t numGlyphs) {
   std::vector<bool> hasNode(numGlyphs, false);
   for (const TBlockNode* node = store.head; node != nullptr; node = node->next) {
     const auto g = static_cast<std::uint16_t>(node->key);
@@ -103,7 +130,7 @@ void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store, std::uint1
     while (!cursor.AtEnd()) {
       std::uint16_t value = cursor.Next();
       if (value == 0) break;  // the end of the list
-      int block = SubsetBlockOf(table, value);
+      int block = index.Of(value);
       if (block >= 0) CountOne(table[block]);
     }
   }

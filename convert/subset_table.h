@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hostlib/library_module.h"
 #include "truetype/glyph_store.h"
@@ -51,14 +52,40 @@ std::optional<std::string> LibraryBlockText(std::uint16_t id);
 // reading) and the fixed entries 0, 49, 50, 51.
 void BuildSubsetTable(TSubsetTable& table, const BlockTextLoader& load = LibraryBlockText);
 
+// The first entry from 0 to lastEntry whose range holds v, or -1.
+int SubsetBlockOf(const TSubsetTable& table, std::uint16_t v, int lastEntry = kUnknownBlock);
+
+// SubsetBlockOf for every value at once, for a table whose ranges no longer
+// change (they are fixed when the table is built; only counts and choices
+// change later): a font asks for the block of each of its values several
+// times over, tens of thousands of them.
+class TSubsetBlockIndex {
+ public:
+  // Empty: Of answers nothing until Build.
+  TSubsetBlockIndex() = default;
+  void Build(const TSubsetTable& table);
+  void Clear() { entry_of_value_.clear(); }
+  bool Built() const { return !entry_of_value_.empty(); }
+  // What SubsetBlockOf (table, v, lastEntry) gives for the table it was
+  // built from.
+  int Of(std::uint16_t v, int lastEntry = kUnknownBlock) const {
+    const int entry = entry_of_value_[v] == kNone ? -1 : entry_of_value_[v];
+    return entry <= lastEntry ? entry : -1;
+  }
+
+ private:
+  static constexpr std::uint8_t kNone = 0xFF;
+  std::vector<std::uint8_t> entry_of_value_;  // by value: the first entry that holds it
+};
+
 // Counts every glyph of the store: each value of a mapped glyph in its block,
 // key 0 and each glyph without a code list in "Unmapped". Glyph indices
 // below numGlyphs that have no node yet (a post table without names creates
 // none before the outlines are read) are unmapped glyphs too.
 void CountSubsetValues(TSubsetTable& table, const TGlyphStore& store, std::uint16_t numGlyphs = 0);
-
-// The first entry from 0 to lastEntry whose range holds v, or -1.
-int SubsetBlockOf(const TSubsetTable& table, std::uint16_t v, int lastEntry = kUnknownBlock);
+// The same, with the blocks taken from an index built from this table.
+void CountSubsetValues(TSubsetTable& table, const TSubsetBlockIndex& index, const TGlyphStore& store,
+                       std::uint16_t numGlyphs);
 
 // What the list shows for an entry: the fixed name, or the library's text
 // (absent when it cannot be loaded).

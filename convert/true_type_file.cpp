@@ -22,6 +22,8 @@ void TTrueTypeFile::Clear() {
   AutoCodeCursor = kAutoCodeStart;
   MacGlyphArray.reset();
   SubsetTable.reset();
+  subset_index_.Clear();
+  subset_index_for_ = nullptr;
   KernPairs.clear();
   KernPairCount = 0;
   GlyphsWritten = 0;
@@ -34,6 +36,7 @@ void TTrueTypeFile::Clear() {
   GlyphByCode.fill(0);
   NameByUnicode.assign(kNameByUnicodeSize, 0);
   StandardEncoding.assign(kStandardEncodingSize, 0);
+  standard_names_.Clear();
   SETREENC(NameByUnicode.data(), NameByUnicode.size(), "UGL2PS", 273, 1);
   SETENCTOSTANDARD(StandardEncoding.data(), StandardEncoding.size());
 }
@@ -50,12 +53,15 @@ void TTrueTypeFile::ReleaseConversionState() {
   NameByUnicode.shrink_to_fit();
   StandardEncoding.clear();
   StandardEncoding.shrink_to_fit();
+  standard_names_.Clear();
   KernPairs.clear();
   KernPairs.shrink_to_fit();
   KernPairCount = 0;
   UnicodeByCode.fill(0);
   GlyphByCode.fill(0);
   SubsetTable.reset();
+  subset_index_.Clear();
+  subset_index_for_ = nullptr;
   MacGlyphArray.reset();
 }
 

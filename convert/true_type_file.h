@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/code_space.h"
 #include "convert/kern_pairs.h"
 #include "convert/subset_table.h"
 #include "outline/glyph_layer.h"
@@ -160,7 +161,13 @@ class TTrueTypeFile : public TGlyphLayer {
   void ReadMacGlyphArray(std::uint32_t s);
   // The host's standard code of a glyph name, 0 when it has none.
   std::uint16_t CodeOfName(const std::optional<std::string>& name) const;
+  // StandardEncoding by name, built at the first look-up.
+  mutable TEncodingNameIndex standard_names_;
   bool BlockSelected(std::uint16_t v, int lastEntry) const;
+  // SubsetBlockOf on SubsetTable, from the index when it was built for it.
+  int SubsetBlockOfValue(std::uint16_t v, int lastEntry) const;
+  TSubsetBlockIndex subset_index_;                  // built by SelectSubset
+  const TSubsetTable* subset_index_for_ = nullptr;  // the table it was built from
   void AssignAllCodes(TBlockNode* node);
   std::uint16_t AssignCodeValue(TBlockNode* node, int k, std::optional<std::uint16_t> v, GlyphCodes& standard);
   std::uint16_t AssignUnicodeCode(TBlockNode* node, int k, std::optional<std::uint16_t> v, GlyphCodes& standard);

@@ -42,8 +42,11 @@ HostTables load() {
     std::string_view name;
     if (splitEntry(line, 16, u, name) && u <= 0xFFFF) t.nameByUnicode.emplace_back(static_cast<WORD>(u), name);
   });
-  std::stable_sort(t.nameByUnicode.begin(), t.nameByUnicode.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The file lists the values in ascending order already; sorting it costs
+  // more than the rest of a small font's conversion outside its outlines.
+  const auto byValue = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(t.nameByUnicode.begin(), t.nameByUnicode.end(), byValue))
+    std::stable_sort(t.nameByUnicode.begin(), t.nameByUnicode.end(), byValue);
   forEachLine(embedded::kAppleNamesText, [&](std::string_view line) { t.appleNames.emplace_back(line); });
   forEachLine(embedded::kStandardEncodingText, [&](std::string_view line) {
     unsigned code;

@@ -171,20 +171,23 @@ bool TTagStream::SkipData(std::uint32_t length) {
   return seekTo(static_cast<std::int64_t>(pos) + length);
 }
 
+std::size_t TTagStream::PutRecordHeader(std::uint8_t* head, std::uint16_t tag, std::uint32_t length) {
+  putWord(head, tag);
+  if (tag >= kFirstLongTag) {
+    putDword(head + 2, length);
+    return kLongRecordHeaderSize;
+  }
+  if (length > kMaxShortRecord) return 0;
+  putWord(head + 2, static_cast<std::uint16_t>(length));
+  return kShortRecordHeaderSize;
+}
+
 bool TTagStream::WriteRecordHeader(std::uint16_t tag, std::uint32_t length) {
   if (!IsOK()) return false;
   std::uint8_t head[kLongRecordHeaderSize];
-  putWord(head, tag);
-  if (tag >= kFirstLongTag) {
-    Write(head, 2);
-    if (!IsOK()) return false;
-    putDword(head + 2, length);
-    Write(head + 2, kLongRecordHeaderSize - 2);
-    return IsOK();
-  }
-  if (length > kMaxShortRecord) return false;
-  putWord(head + 2, static_cast<std::uint16_t>(length));
-  Write(head, kShortRecordHeaderSize);
+  const std::size_t size = PutRecordHeader(head, tag, length);
+  if (size == 0) return false;
+  Write(head, size);
   return IsOK();
 }
 
@@ -221,7 +224,16 @@ bool TTagStream::WriteData(const void* buffer, std::uint32_t count) {
 }
 
 bool TTagStream::WriteRecord(std::uint16_t tag, const void* buffer, std::uint32_t count) {
-  return WriteRecordHeader(tag, count) && WriteData(buffer, count);
+  // A file holds thousands of small records: header and payload go to the
+  // file stream as one piece.
+  if (count > kSmallRecordPayload) return WriteRecordHeader(tag, count) && WriteData(buffer, count);
+  if (!IsOK()) return false;
+  std::uint8_t record[kLongRecordHeaderSize + kSmallRecordPayload];
+  const std::size_t head = PutRecordHeader(record, tag, count);
+  if (head == 0) return false;
+  if (count > 0) std::memcpy(record + head, buffer, count);
+  Write(record, head + count);
+  return IsOK();
 }
 
 bool TTagStream::WriteWordRecord(std::uint16_t tag, std::uint16_t value) {

@@ -105,6 +105,11 @@ class TTagStream : public TStream {
   bool FindRecord(std::uint16_t tag, std::uint32_t& length);
 
  private:
+  // Payloads up to this size are written together with their header.
+  static constexpr std::uint32_t kSmallRecordPayload = 64;
+  // The header of a record into head: its size, 0 when a short record
+  // cannot hold the length.
+  static std::size_t PutRecordHeader(std::uint8_t* head, std::uint16_t tag, std::uint32_t length);
   bool innerReady();
   void takeInnerStatus();
   bool seekTo(std::int64_t pos);

@@ -161,7 +161,7 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
       node->pendingBound = static_cast<std::uint32_t>(bound);
       GlyphStore.current = node;
       ++CompositesDone;
-      SetStatusText(StatusField::CountComposites, std::to_string(CompositesDone));
+      SetStatusNumber(StatusField::CountComposites, CompositesDone);
       return true;
     }
   }
@@ -183,7 +183,7 @@ bool TGlyphLayer::ConvertComposite(std::int16_t g, const std::uint8_t* data) {
   }
   GlyphStore.StoreGlyph(g);
   ++CompositesDone;
-  SetStatusText(StatusField::CountComposites, std::to_string(CompositesDone));
+  SetStatusNumber(StatusField::CountComposites, CompositesDone);
   return true;
 }
 

@@ -117,7 +117,7 @@ bool TGlyphLayer::ParseGlyph(std::int16_t g, const std::uint8_t* data) {
   info.yMin = header.yMin;
   info.xMax = header.xMax;
   info.yMax = header.yMax;
-  SetStatusText(StatusField::CountGlyphs, std::to_string(static_cast<std::uint16_t>(g)));
+  SetStatusNumber(StatusField::CountGlyphs, static_cast<std::uint16_t>(g));
 
   if (Parse.ContourCount > 0) {
     ComponentGraph.AddGlyph(g);

@@ -8,50 +8,73 @@
 
 namespace vez {
 
+namespace {
+
+// Cells per block: the first block small (a font of a few dozen glyphs
+// takes no more), each next one twice as large, up to a bound.
+constexpr std::size_t kFirstCellBlock = 64;
+constexpr std::size_t kLargestCellBlock = 4096;
+
+}  // namespace
+
 TBlockList::~TBlockList() { TBlockList::FreeAll(); }
 
 void TBlockList::Done() { FreeAll(); }
 
-TBlockNode* TBlockList::NewNode(std::int16_t key) {
-  auto* node = new (std::nothrow) TBlockNode;
-  if (node == nullptr) return nullptr;
-  node->key = key;
-  NewInfo(node->info);
-  if (node->info == nullptr) {
-    delete node;
-    return nullptr;
+TBlockList::NodeCell* TBlockList::TakeCell() {
+  if (cells_used_ == cells_in_block_) {
+    const std::size_t cells = blocks_.empty() ? kFirstCellBlock : std::min(kLargestCellBlock, 2 * cells_in_block_);
+    std::unique_ptr<NodeCell[]> block(new (std::nothrow) NodeCell[cells]);
+    if (block == nullptr) return nullptr;
+    blocks_.push_back(std::move(block));
+    cells_in_block_ = cells;
+    cells_used_ = 0;
   }
+  return &blocks_.back()[cells_used_++];
+}
+
+TBlockNode* TBlockList::NewNode(std::int16_t key) {
+  NodeCell* cell = TakeCell();
+  if (cell == nullptr) return nullptr;
+  TBlockNode* node = &cell->node;
+  node->key = key;
+  node->info = &cell->info;
+  if (!NewInfo(*node)) return nullptr;
   current = node;
   return node;
 }
 
-void TBlockList::NewInfo(std::unique_ptr<TGlyphInfo>& info) {
-  info.reset(new (std::nothrow) TGlyphInfo);
+bool TBlockList::NewInfo(TBlockNode& node) {
+  if (node.info == nullptr) return false;
+  *node.info = TGlyphInfo{};
+  return true;
 }
 
-void TBlockList::FreeInfo(std::unique_ptr<TGlyphInfo>& info) {
-  if (info == nullptr) return;
-  info->name.reset();
-  info->codes.reset();
-  info.reset();
+void TBlockList::FreeInfo(TBlockNode& node) {
+  if (node.info == nullptr) return;
+  node.info->name.reset();
+  node.info->codes.reset();
 }
 
 void TBlockList::FreeAll() {
-  TBlockNode* node = head;
-  while (node != nullptr) {
-    TBlockNode* next = node->next;
+  for (TBlockNode* node = head; node != nullptr; node = node->next) {
     node->data.reset();
-    FreeInfo(node->info);
-    delete node;
-    node = next;
+    FreeInfo(*node);
   }
+  blocks_.clear();
+  cells_in_block_ = cells_used_ = 0;
   head = tail = current = nullptr;
   first_by_key_.clear();
 }
 
 void TBlockList::IndexNode(TBlockNode* node) {
   auto slot = static_cast<std::uint16_t>(node->key);
-  if (slot >= first_by_key_.size()) first_by_key_.resize(slot + 1u, nullptr);
+  if (slot >= first_by_key_.size()) {
+    // Keys mostly arrive in ascending order: grow by halves, not by one.
+    constexpr std::size_t kKeys = std::size_t{1} << 16;
+    const std::size_t grown = std::max<std::size_t>(slot + 1u, first_by_key_.size() + first_by_key_.size() / 2);
+    first_by_key_.resize(std::min(grown, kKeys), nullptr);
+  }
   if (first_by_key_[slot] == nullptr) first_by_key_[slot] = node;
 }
 

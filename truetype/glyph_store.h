@@ -6,6 +6,11 @@
 // The list keeps insertion order, which the writer walks from the head. Beside
 // the list sits an index by key, so Find and FindOrAppend cost O(1) while
 // answering exactly what a scan from the head would: the first node of a key.
+//
+// A font has a node for every glyph, tens of thousands of them, of which at
+// most a few hundred reach the file: nodes and their information records
+// are therefore taken from blocks of many at once, one heap request per
+// block instead of two per glyph, and released with the blocks.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +45,7 @@ struct TBlockNode {
   std::int16_t key = 0;                  // glyph index
   std::unique_ptr<std::uint8_t[]> data;  // payload block; null until a payload is stored
   std::uint16_t size = 0;                // payload length; 0 when there is none
-  std::unique_ptr<TGlyphInfo> info;      // created with the node
+  TGlyphInfo* info = nullptr;            // created with the node, owned by the list
   std::uint16_t flags = 0;
   TBlockNode* next = nullptr;            // insertion order; null at the tail
   // An outline whose building waits until something needs it (the glyph
@@ -62,8 +67,10 @@ class TBlockList {
   virtual void Done();
   // A fresh node (not linked); becomes current. Null when the heap refuses.
   virtual TBlockNode* NewNode(std::int16_t key);
-  virtual void NewInfo(std::unique_ptr<TGlyphInfo>& info);
-  virtual void FreeInfo(std::unique_ptr<TGlyphInfo>& info);
+  // Gives the node its empty information record; false when the heap refuses.
+  virtual bool NewInfo(TBlockNode& node);
+  // Releases the record's texts (name, then codes); the record goes with the list.
+  virtual void FreeInfo(TBlockNode& node);
   virtual void FreeAll();
 
   // Appends a node for key at the tail without looking for an existing one.
@@ -84,8 +91,20 @@ class TBlockList {
  private:
   void IndexNode(TBlockNode* node);
 
+  // A node and its information record, made and released together.
+  struct NodeCell {
+    TBlockNode node;
+    TGlyphInfo info;
+  };
+  // The next unused cell of the current block, a new block when it is full;
+  // null when the heap refuses one.
+  NodeCell* TakeCell();
+
   // First node per key, indexed by the key's 16 bits; grows on demand.
   std::vector<TBlockNode*> first_by_key_;
+  std::vector<std::unique_ptr<NodeCell[]>> blocks_;  // every cell handed out lives in one
+  std::size_t cells_in_block_ = 0;                   // the last block's size
+  std::size_t cells_used_ = 0;                       // cells handed out from it
 };
 
 class TGlyphStore : public TBlockList {

@@ -1,10 +1,11 @@
 // NameString: one naming-table entry as 8-bit Windows text.
 //
-// The name table stays in file order between calls; a lookup converts the
-// header and the name records to host order, walks them in table order and
-// converts them back before it returns. The first record that matches and
-// gives a non-empty text wins; platform 0 (Unicode) records are never used.
-// Records or strings that lie outside the table give no text.
+// The name table stays in file order: a lookup reads the header and the
+// name records value by value, in table order, as converting them to host
+// order and back would give them (the strings lie behind the records, so no
+// text is ever read from converted bytes). The first record that matches
+// and gives a non-empty text wins; platform 0 (Unicode) records are never
+// used. Records or strings that lie outside the table give no text.
 #include <algorithm>
 #include <cstring>
 
@@ -54,20 +55,14 @@ std::string RecordText(const TNameRecord& record, std::span<const std::uint8_t> 
   return {};
 }
 
-// The walk over the records (in host order) of a table.
-std::optional<std::string> FindName(std::span<const std::uint8_t> records, std::span<const std::uint8_t> table,
-                                     const TNameHeader& header, std::uint16_t nameID) {
-  for (std::size_t i = 0; i < header.count; ++i) {
-    const std::size_t at = sizeof(TNameHeader) + i * sizeof(TNameRecord);
-    // Records beyond their area were not converted and are not there.
-    if (at > records.size() || sizeof(TNameRecord) > records.size() - at) break;
-    TNameRecord record;
-    std::memcpy(&record, records.data() + at, sizeof record);
-    if (record.length > kMaxNameLength || record.nameID != nameID) continue;
-    std::string text = RecordText(record, table, header.stringOffset);
-    if (!text.empty()) return text;
-  }
-  return std::nullopt;
+// Record i of the table in host order, read from the file-order bytes;
+// absent when it does not lie wholly in the records' area.
+std::optional<TNameRecord> RecordAt(std::span<const std::uint8_t> records, std::size_t i) {
+  const std::size_t at = sizeof(TNameHeader) + i * sizeof(TNameRecord);
+  if (at > records.size() || sizeof(TNameRecord) > records.size() - at) return std::nullopt;
+  const std::uint8_t* p = records.data() + at;
+  return TNameRecord{FVSWAPWORD(p), FVSWAPWORD(p + 2), FVSWAPWORD(p + 4),
+                     FVSWAPWORD(p + 6), FVSWAPWORD(p + 8), FVSWAPWORD(p + 10)};
 }
 
 }  // namespace
@@ -75,23 +70,26 @@ std::optional<std::string> FindName(std::span<const std::uint8_t> records, std::
 std::optional<std::string> TTrueTypeReader::NameString(std::uint16_t nameID) {
   const int index = TablePresent(kTagName);
   if (index == 0) return std::nullopt;
-  std::span<std::uint8_t> table = TableData(index);
+  const std::span<const std::uint8_t> table = TableData(index);
   // The block behind a loaded table holds at least kMinTableBlock bytes, so
   // the count of a table cut short reads as 0.
-  if (FVSWAPWORD(TableRecord<std::uint8_t>(index) + kCountOffset) > kMaxNameRecords) return std::nullopt;
+  const std::uint8_t* head = TableRecord<std::uint8_t>(index);
+  const std::size_t count = FVSWAPWORD(head + kCountOffset);
+  if (count > kMaxNameRecords) return std::nullopt;
 
   // The records end where the strings begin: a count that claims more
-  // records than fit before stringOffset must not turn string bytes around.
-  const std::size_t string_offset = FVSWAPWORD(TableRecord<std::uint8_t>(index) + kStringOffsetOffset);
-  const std::span<std::uint8_t> records =
+  // records than fit before stringOffset ends at the strings.
+  const std::size_t string_offset = FVSWAPWORD(head + kStringOffsetOffset);
+  const std::span<const std::uint8_t> records =
       table.first(std::min(table.size(), std::max(string_offset, sizeof(TNameHeader))));
-
-  SwapRecord(records, kNameHeaderCodes, kFileToHost);
-  TNameHeader header;
-  std::memcpy(&header, TableRecord<TNameHeader>(index), sizeof header);
-  std::optional<std::string> text = FindName(records, table, header, nameID);
-  SwapRecord(records, kNameHeaderCodes, kHostToFile);
-  return text;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<TNameRecord> record = RecordAt(records, i);
+    if (!record) break;
+    if (record->length > kMaxNameLength || record->nameID != nameID) continue;
+    std::string text = RecordText(*record, table, string_offset);
+    if (!text.empty()) return text;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vez

@@ -1,5 +1,7 @@
 #include "truetype/status_link.h"
 
+#include <string>
+
 namespace vez {
 namespace {
 StatusLink* current_link = nullptr;
@@ -12,6 +14,10 @@ bool PumpStatus() { return current_link != nullptr && current_link->Pump(); }
 
 void SetStatusText(StatusField field, std::string_view text) {
   if (current_link != nullptr) current_link->SetText(field, text);
+}
+
+void SetStatusNumber(StatusField field, std::int32_t value) {
+  if (current_link != nullptr) current_link->SetText(field, std::to_string(value));
 }
 
 HWND StatusWindowHandle() { return current_link != nullptr ? current_link->Window() : 0; }

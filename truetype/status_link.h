@@ -4,6 +4,7 @@
 // "go on".
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/kernel/win_types.h"
@@ -40,6 +41,9 @@ StatusLink* CurrentStatusLink();
 
 bool PumpStatus();
 void SetStatusText(StatusField field, std::string_view text);
+// SetStatusText with the number's decimal text, made only when a link is
+// there to take it (a counter changes after every glyph).
+void SetStatusNumber(StatusField field, std::int32_t value);
 void CloseStatusWindow();
 // The status window's handle (0 without a link or window).
 HWND StatusWindowHandle();

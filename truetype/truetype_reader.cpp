@@ -54,7 +54,8 @@ void TTrueTypeReader::ReadDirectory() {
   }
   Directory.assign(count, TTableEntry{});
   TableFlags.assign(count, 0);
-  table_blocks_.assign(count, {});
+  table_blocks_.clear();
+  table_blocks_.resize(count);
   // The entries follow the offset table directly; no seeking.
   for (TTableEntry& entry : Directory) {
     if (!ReadBytes(&entry, sizeof entry)) return;
@@ -168,7 +169,10 @@ bool TTrueTypeReader::ReadTable(int index) {
     return false;
   }
   if (!SeekTo(entry.offset)) return false;
-  std::vector<std::uint8_t> block(std::max<std::size_t>(entry.length, kMinTableBlock), 0);
+  // Only the bytes beyond the table need clearing: the read fills the rest.
+  const std::size_t size = std::max<std::size_t>(entry.length, kMinTableBlock);
+  TableBlock block{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size])};
+  std::memset(block.data() + entry.length, 0, size - entry.length);
   if (!ReadBytes(block.data(), entry.length)) return false;
   table_blocks_[index - 1] = std::move(block);
   return true;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -124,7 +125,13 @@ class TTrueTypeReader : public TFileObject {
  private:
   // The loaded bytes of each entry, beside the directory (a 32-bit offset
   // field cannot hold an address here). Empty = not loaded.
-  std::vector<std::vector<std::uint8_t>> table_blocks_;
+  // A loaded table's bytes; absent until it is loaded.
+  struct TableBlock {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    bool empty() const { return bytes == nullptr; }
+    std::uint8_t* data() const { return bytes.get(); }
+  };
+  std::vector<TableBlock> table_blocks_;
   std::int64_t file_size_ = 0;
   bool done_ = false;
 };

@@ -11,6 +11,7 @@
 #include "convert/subset_answer.h"
 #include "convert/subset_selection.h"
 #include "convert/subset_table.h"
+#include "platform/kernel/resources.h"
 
 namespace vez {
 namespace {
@@ -68,6 +69,10 @@ TEST(SubsetTable, TheLibraryTextsLoad) {
   EXPECT_EQ(Describe(table[1]), "0100-017F 0 0");
   EXPECT_EQ(SubsetBlockLabel(7), "0400-04FF Cyrillic");
   EXPECT_EQ(Describe(table[48]), "FF00-FFEF 0 0");
+  // The texts are the library module's strings, one for one.
+  for (UINT id = kFirstBlockString - 1; id <= kFirstBlockString + kBlockStringCount; ++id) {
+    EXPECT_EQ(LibraryBlockText(static_cast<std::uint16_t>(id)), FindString(HostLibraryModule(), id)) << id;
+  }
 }
 
 TEST(SubsetTable, BlockOfValueTakesTheFirstEntryThatHoldsIt) {
@@ -84,6 +89,25 @@ TEST(SubsetTable, BlockOfValueTakesTheFirstEntryThatHoldsIt) {
   };
   for (auto [value, entry] : cases) EXPECT_EQ(SubsetBlockOf(table, value), entry) << std::hex << value;
   EXPECT_EQ(SubsetBlockOf(table, 0x0416, 2), -1);  // a search that stops early
+}
+
+TEST(SubsetTable, TheIndexAnswersAsTheSearchForEveryValue) {
+  // The library's blocks, overlapping ones, a reversed range and gaps.
+  TSubsetTable table;
+  BuildSubsetTable(table);
+  table[3] = TSubsetBlock{0x0300, 0x02FF, 0, 0};  // first > last holds nothing
+  table[4] = TSubsetBlock{0x0000, 0x0000, 0, 0};  // an empty entry
+  table[5] = TSubsetBlock{0x03A0, 0x0500, 0, 0};  // overlaps later blocks
+  TSubsetBlockIndex index;
+  index.Build(table);
+  for (int last : {0, 2, 5, kUserZoneBlock, kUnknownBlock, kUnmappedBlock}) {
+    int differing = 0;
+    for (std::uint32_t v = 0; v <= 0xFFFF; ++v) {
+      if (index.Of(static_cast<std::uint16_t>(v), last) != SubsetBlockOf(table, static_cast<std::uint16_t>(v), last))
+        ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "last entry " << last;
+  }
 }
 
 // A store whose glyph g holds the given code list (absent: unmapped).
