@@ -1,8 +1,11 @@
 #include "convert/font_records.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "nativefile/native_records.h"
 
@@ -27,6 +30,8 @@ constexpr std::array<NameRecordSource, 7> kNameRecords{{
 
 constexpr char kEncodingPrefix[] = "KRV";
 constexpr char kSpaceName[] = "space";
+constexpr std::size_t kLongestEncodingName = 6;  // "KRV255"
+static_assert(sizeof kSpaceName - 1 <= kLongestEncodingName);
 
 void WriteInt16Record(TTagStream& out, std::uint16_t tag, std::int16_t value) {
   out.WriteWordRecord(tag, static_cast<std::uint16_t>(value));
@@ -163,11 +168,14 @@ void WriteEncodingSection(TTagStream& out) {
   out.WriteRecordHeader(kTagEncodingOpen, 0);
   for (int code = 0; code < kEncodingEntries; ++code) {
     const std::string name = EncodingName(code);
-    std::uint8_t codeBytes[2] = {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>(code >> 8)};
-    // The name with its terminating zero byte.
-    out.WriteRecordHeader(kTagEncodingEntry, static_cast<std::uint32_t>(sizeof codeBytes + name.size() + 1));
-    out.WriteData(codeBytes, sizeof codeBytes);
-    out.WriteData(name.c_str(), static_cast<std::uint32_t>(name.size() + 1));
+    // The code, then the name with its terminating zero byte: one record,
+    // handed to the stream in one piece.
+    std::uint8_t payload[2 + kLongestEncodingName + 1] = {static_cast<std::uint8_t>(code & 0xFF),
+                                                          static_cast<std::uint8_t>(code >> 8)};
+    const std::size_t nameBytes = std::min(name.size(), kLongestEncodingName);
+    std::memcpy(payload + 2, name.data(), nameBytes);
+    payload[2 + nameBytes] = 0;
+    out.WriteRecord(kTagEncodingEntry, payload, static_cast<std::uint32_t>(2 + nameBytes + 1));
   }
   out.WriteRecordHeader(kTagEncodingClose, 0);
 }

@@ -66,7 +66,9 @@ Shown ShowStatusWindow(const RenderArgs& a) {
   SetStatusText(StatusField::LabelKern, "Kern");
   SetStatusText(StatusField::CountKern, "1208");
   Shown s;
-  s.window = StatusWindow != nullptr ? StatusWindow->HWindow : 0;
+  // Asked through the link, as whatever opens over the window asks: the
+  // counters, which the fields take at the next frame, are in them now.
+  s.window = StatusWindowHandle();
   return s;
 }
 
