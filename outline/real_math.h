@@ -23,12 +23,15 @@ struct TPointF {
   friend bool operator==(const TPointF&, const TPointF&) = default;
 };
 
+// Halfway past the largest single: a magnitude from here on rounds to an
+// infinity when stored as a single.
+constexpr double kSingleOverflow = 0x1.ffffffp+127;
+
 // Stores v as a single-precision real (nearest, ties to even); a value beyond
 // the largest single rounds to an infinity, as the processor's store does.
 inline float ToSingle(double v) {
-  constexpr double kOverflow = 0x1.ffffffp+127;  // halfway past FLT_MAX
-  if (v >= kOverflow) return std::numeric_limits<float>::infinity();
-  if (v <= -kOverflow) return -std::numeric_limits<float>::infinity();
+  if (v >= kSingleOverflow) return std::numeric_limits<float>::infinity();
+  if (v <= -kSingleOverflow) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(v);
 }
 

@@ -1,56 +1,50 @@
 #include "outline/run_conversion.h"
 
 #include "outline/curve_refit.h"
+#include "outline/real_pair.h"
 #include "outline/run_deviation.h"
 #include "outline/run_error.h"
 
 namespace vez {
 namespace {
 
-TPointF Midpoint(TPointF a, TPointF b) {
-  return ToSinglePoint((static_cast<double>(a.x) + b.x) / 2.0, (static_cast<double>(a.y) + b.y) / 2.0);
-}
+TPointF Midpoint(TPointF a, TPointF b) { return ToSinglePoint((Pair(a) + Pair(b)) / 2.0); }
 
 // A control point a third of the way from the off-curve point q to end.
-TPointF ThirdTowards(TPointF q, TPointF end) {
-  return ToSinglePoint((2.0 * q.x + end.x) / 3.0, (2.0 * q.y + end.y) / 3.0);
-}
+TPointF ThirdTowards(TPointF q, TPointF end) { return ToSinglePoint((2.0 * Pair(q) + Pair(end)) / 3.0); }
 
 // Two off-curve points A, B: the cubic with the end tangents of both arcs.
 void TwoPointControls(TCubic& c, TPointF a, TPointF b) {
-  c.P1 = ToSinglePoint((4.0 * a.x - c.P0.x) / 3.0, (4.0 * a.y - c.P0.y) / 3.0);
-  c.P2 = ToSinglePoint((4.0 * b.x - c.P3.x) / 3.0, (4.0 * b.y - c.P3.y) / 3.0);
+  c.P1 = ToSinglePoint((4.0 * Pair(a) - Pair(c.P0)) / 3.0);
+  c.P2 = ToSinglePoint((4.0 * Pair(b) - Pair(c.P3)) / 3.0);
 }
 
 // m >= 3 off-curve points: least squares through the m - 1 implied on-curve
-// points at t = h / m.
+// points at t = h / m (sums per coordinate in the lanes of s1 and s2).
 void LeastSquaresControls(TCubic& c, const TPointF* pts, int m) {
-  double g = 0.0, f = 0.0, s1x = 0.0, s1y = 0.0, s2x = 0.0, s2y = 0.0;
+  double g = 0.0, f = 0.0;
+  TPair s1 = Pair(0.0, 0.0), s2 = Pair(0.0, 0.0);
+  const TPair p0 = Pair(c.P0), p3 = Pair(c.P3);
   for (int h = 1; h <= m - 1; ++h) {
     double t = static_cast<double>(h) / m;
     double s = static_cast<double>(m - h) / m;
-    TPointF mid = Midpoint(pts[h], pts[h + 1]);
-    double rx = mid.x - (s * s * s * c.P0.x + t * t * t * c.P3.x);
-    double ry = mid.y - (s * s * s * c.P0.y + t * t * t * c.P3.y);
+    TPair r = Pair(Midpoint(pts[h], pts[h + 1])) - (s * s * s * p0 + t * t * t * p3);
     double b1 = 3.0 * t * (s * s);
     double b2 = 3.0 * (t * t) * s;
     g += b1 * b1;
     f += b1 * b2;
-    s1x += b1 * rx;
-    s1y += b1 * ry;
-    s2x += b2 * rx;
-    s2y += b2 * ry;
+    s1 += b1 * r;
+    s2 += b2 * r;
   }
   double det = g * g - f * f;
-  c.P1 = ToSinglePoint((g * s1x - f * s2x) / det, (g * s1y - f * s2y) / det);
-  c.P2 = ToSinglePoint((g * s2x - f * s1x) / det, (g * s2y - f * s1y) / det);
+  c.P1 = ToSinglePoint((g * s1 - f * s2) / det);
+  c.P2 = ToSinglePoint((g * s2 - f * s1) / det);
 }
 
-// The kept cubic of the run and its RunError; the deviation is left to the
-// caller, who may need less than its value.
-TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
-  TRunFit fit;
-  TCubic& c = fit.cubic;
+// The run's first cubic: raised exactly from one off-curve point, the end
+// tangents of two, least squares through the implied points of more.
+TCubic FirstCubic(const TPointF* pts, int n) {
+  TCubic c;
   c.P0 = pts[0];
   c.P3 = pts[n];
   c.P1 = c.P0;
@@ -58,7 +52,7 @@ TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
   if (n == 2) {
     c.P1 = ThirdTowards(pts[1], c.P0);
     c.P2 = ThirdTowards(pts[1], c.P3);
-    return fit;
+    return c;
   }
   int m = n - 1;
   if (m == 2) {
@@ -66,6 +60,17 @@ TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
   } else {
     LeastSquaresControls(c, pts, m);
   }
+  return c;
+}
+
+// The kept cubic of the run and its RunError; the deviation is left to the
+// caller, who may need less than its value.
+TRunFit FitRunCubic(const TPointF* pts, int n, float tolerance) {
+  TRunFit fit;
+  TCubic& c = fit.cubic;
+  c = FirstCubic(pts, n);
+  if (n == 2) return fit;
+  int m = n - 1;
   fit.error = RunError(c, pts, m);
   if (fit.error > tolerance) {
     TCubic refit = c;
@@ -107,14 +112,23 @@ void ExactRunPieces(const TPointF* pts, int n, std::vector<TCubic>& pieces) {
 }
 
 void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics, float tolerance) {
-  // Follows () of FitRun, without measuring more than that answer needs.
-  const TRunFit fit = FitRunCubic(pts, n, tolerance);
-  const bool follows =
-      n == 2 || (fit.error <= tolerance && RunDeviationWithin(fit.cubic, pts, n - 1, tolerance));
+  // Follows () of FitRun, asking only what that answer needs: a first cubic
+  // beyond the tolerance is kept only as its refit, and a refit stands for
+  // the run only when it is within the tolerance (and so better than the
+  // first), so neither RunError needs its exact value.
+  TCubic c = FirstCubic(pts, n);
+  bool follows = true;
+  if (n != 2) {
+    const int m = n - 1;
+    if (!RunErrorWithin(c, pts, m, tolerance)) {
+      follows = RefitRun(c, pts, m) && RunErrorWithin(c, pts, m, tolerance);
+    }
+    follows = follows && RunDeviationWithin(c, pts, m, tolerance);
+  }
   if (!follows) {
     ExactRunPieces(pts, n, cubics);
   } else {
-    cubics.push_back(fit.cubic);
+    cubics.push_back(c);
   }
 }
 

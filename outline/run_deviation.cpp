@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+
+#include "outline/real_pair.h"
 
 namespace vez {
 namespace {
@@ -13,51 +16,60 @@ constexpr int kArcSamples = 4;    // quarter points of each arc, its end include
 
 // The nearest point of one cubic to any number of points: a table of the
 // cubic's points, then Newton steps on the squared distance inside the
-// nearest table cell.
+// nearest table cell. The table is filled as entries are asked for: the
+// check of a run mostly needs only the entries next to its samples.
 class NearestOnCubic {
  public:
-  explicit NearestOnCubic(const TCubic& c) : c_(c) {
-    const std::array<Weights, kCoarseSteps + 1>& table = TableWeights();
-    for (int i = 0; i <= kCoarseSteps; ++i) {
-      x_[i] = Weigh(table[i], c.P0.x, c.P1.x, c.P2.x, c.P3.x);
-      y_[i] = Weigh(table[i], c.P0.y, c.P1.y, c.P2.y, c.P3.y);
-    }
-  }
+  explicit NearestOnCubic(const TCubic& c)
+      : c_(c), p0_(Pair(c.P0)), p1_(Pair(c.P1)), p2_(Pair(c.P2)), p3_(Pair(c.P3)) {}
 
-  double Distance(double px, double py) const {
+  double Distance(TPair p) {
     double bestSquared = 0.0;
-    return Nearest(px, py, -1.0, bestSquared);
+    return Nearest(p, -1.0, bestSquared, 0, kCoarseSteps);
   }
 
-  // Whether Distance (px, py) is not above limit, asked of a whole run: the
-  // same steps, left off as soon as the answer is known. The least squared
-  // distance only falls, so one at or below limit squared answers yes.
+  // Whether Distance (p) is not above limit, asked of a whole run: the same
+  // steps, left off as soon as the answer is known. The least squared
+  // distance only falls, so any table entry at or below limit squared
+  // answers yes, as the full scan would.
   // hint: the table entry likely nearest (a sample of an arc lies near the
-  // cubic's point of about the same parameter). An entry at or below limit
-  // squared answers yes, as the full scan would: the least only falls.
-  bool Within(double px, double py, double limit, int hint) const {
+  // cubic's point of about the same parameter); it and its neighbours are
+  // looked at first, and only the entries that can come nearer to p than
+  // the hint's entry are scanned for the nearest. The answer is the same
+  // whatever the hint; a good one makes it quick.
+  bool Within(TPair p, double limit, int hint) {
     const double stopSquared = limit * limit;
-    for (int i = std::max(hint - 1, 0); i <= std::min(hint + 1, kCoarseSteps); ++i) {
-      if (Squared(x_[i] - px, y_[i] - py) <= stopSquared) return true;
-    }
+    hint = std::clamp(hint, 0, kCoarseSteps);
+    const double hintSquared = SquaredTo(hint, p);
+    if (hintSquared <= stopSquared) return true;
+    if (hint > 0 && SquaredTo(hint - 1, p) <= stopSquared) return true;
+    if (hint < kCoarseSteps && SquaredTo(hint + 1, p) <= stopSquared) return true;
+    const int reach = Reach(hintSquared);
+    const int from = std::max(hint - reach + 1, 0), to = std::min(hint + reach - 1, kCoarseSteps);
     double bestSquared = 0.0;
-    return !(Nearest(px, py, stopSquared, bestSquared) > limit);
+    return !(Nearest(p, stopSquared, bestSquared, from, to) > limit);
   }
 
  private:
   // The distance; with stopSquared >= 0, it may leave off (returning 0)
-  // once the least squared distance so far is at or below it.
-  double Nearest(double px, double py, double stopSquared, double& bestSquared) const {
-    int best = 0;
-    bestSquared = Squared(x_[0] - px, y_[0] - py);
-    for (int i = 1; i <= kCoarseSteps; ++i) {
-      double d = Squared(x_[i] - px, y_[i] - py);
+  // once the least squared distance so far is at or below it. The nearest
+  // table entry is looked for among entries from .. to, which must hold
+  // the first of the nearest entries of the whole table.
+  double Nearest(TPair p, double stopSquared, double& bestSquared, int from, int to) {
+    for (int i = from; i <= to; ++i) {
+      if ((filled_ >> i & 1) == 0) Enter(i);
+    }
+    int best = from;
+    bestSquared = SquaredLength(xy_[from] - p);
+    for (int i = from + 1; i <= to; ++i) {
+      double d = SquaredLength(xy_[i] - p);
       if (d < bestSquared) {
         bestSquared = d;
         best = i;
       }
     }
     if (bestSquared <= stopSquared) return 0.0;
+    const double px = p[0], py = p[1];
     double lo = std::max(0.0, (best - 1.0) / kCoarseSteps);
     double hi = std::min(1.0, (best + 1.0) / kCoarseSteps);
     double t = static_cast<double>(best) / kCoarseSteps;
@@ -79,25 +91,66 @@ class NearestOnCubic {
   }
 
   // The factors of Coord's four terms at one parameter, each formed as
-  // Coord forms it, so that a table point is Coord's value to the bit.
+  // Coord forms it, so that a table point is Coord's value to the bit (in
+  // both lanes, for both coordinates).
   struct Weights {
-    double w0, w1, w2, w3;
+    TPair w0, w1, w2, w3;
   };
-  static const std::array<Weights, kCoarseSteps + 1>& TableWeights() {
-    static const std::array<Weights, kCoarseSteps + 1> table = [] {
-      std::array<Weights, kCoarseSteps + 1> w{};
-      for (int i = 0; i <= kCoarseSteps; ++i) {
-        const double t = static_cast<double>(i) / kCoarseSteps;
-        const double s = 1.0 - t;
-        w[i] = {s * s * s, 3.0 * t * (s * s), 3.0 * (t * t) * s, t * t * t};
-      }
-      return w;
-    }();
-    return table;
+  static constexpr std::array<Weights, kCoarseSteps + 1> kTableWeights = [] {
+    std::array<Weights, kCoarseSteps + 1> w{};
+    for (int i = 0; i <= kCoarseSteps; ++i) {
+      const double t = static_cast<double>(i) / kCoarseSteps;
+      const double s = 1.0 - t;
+      const double w0 = s * s * s, w1 = 3.0 * t * (s * s), w2 = 3.0 * (t * t) * s, w3 = t * t * t;
+      w[i] = {TPair{w0, w0}, TPair{w1, w1}, TPair{w2, w2}, TPair{w3, w3}};
+    }
+    return w;
+  }();
+
+  void Enter(int i) {
+    const Weights& w = kTableWeights[i];
+    xy_[i] = w.w0 * p0_ + w.w1 * p1_ + w.w2 * p2_ + w.w3 * p3_;
+    filled_ |= std::uint64_t{1} << i;
   }
-  static double Weigh(const Weights& w, double p0, double p1, double p2, double p3) {
-    return w.w0 * p0 + w.w1 * p1 + w.w2 * p2 + w.w3 * p3;
+  double SquaredTo(int i, TPair p) {
+    if ((filled_ >> i & 1) == 0) Enter(i);
+    return SquaredLength(xy_[i] - p);
   }
+
+  // How many cells from an entry that lies hintSquared (squared) from a
+  // point the entries that may lie nearer to it reach: an entry that many
+  // cells away or more lies farther. The cubic moves along its chord e by
+  // at least g per cell, g = 3 h / (32 |e|), where h is the least of
+  // e . (Pk+1 - Pk): its derivative is a blend of the 3 (Pk+1 - Pk). So an
+  // entry j cells away lies at least g j - d from the point when the
+  // hint's entry lies d from it, and farther than d once g j > 2 d. The
+  // margins cover the rounding of the table and of these figures many
+  // times over for coordinates within kSteadyRange. A cubic that does not
+  // move steadily along its chord reaches over the whole table.
+  int Reach(double hintSquared) {
+    if (progress_ < 0.0) progress_ = Progress();
+    const int whole = kCoarseSteps + 1;
+    if (progress_ == 0.0) return whole;
+    const double cells = (2.0 * std::sqrt(hintSquared) * (1.0 + kRelativeMargin) + kAbsoluteMargin) / progress_;
+    return cells < kCoarseSteps ? static_cast<int>(cells) + 1 : whole;
+  }
+
+  // g, a lower bound of the cubic's least progress per cell along its
+  // chord, or 0 where there is none to rely on.
+  double Progress() const {
+    for (TPair v : {p0_, p1_, p2_, p3_}) {
+      if (!(std::fabs(v[0]) <= kSteadyRange && std::fabs(v[1]) <= kSteadyRange)) return 0.0;
+    }
+    const TPair e = p3_ - p0_;
+    const double least = std::min({Dot(e, p1_ - p0_), Dot(e, p2_ - p1_), Dot(e, p3_ - p2_)}) - kAbsoluteMargin;
+    const double chord = std::sqrt(SquaredLength(e));
+    if (!(least > 0.0 && chord > 0.0)) return 0.0;
+    return 3.0 * least / (kCoarseSteps * chord) * (1.0 - kRelativeMargin);
+  }
+  static double Dot(TPair a, TPair b) { return LaneSum(a * b); }
+  static constexpr double kSteadyRange = 65536.0;
+  static constexpr double kRelativeMargin = 1e-6;
+  static constexpr double kAbsoluteMargin = 1e-3;
 
   static double Squared(double dx, double dy) { return dx * dx + dy * dy; }
   static double Coord(double p0, double p1, double p2, double p3, double t) {
@@ -113,8 +166,26 @@ class NearestOnCubic {
   }
 
   TCubic c_;
-  std::array<double, kCoarseSteps + 1> x_, y_;
+  TPair p0_, p1_, p2_, p3_;
+  std::uint64_t filled_ = 0;  // bit i: table entry i is in xy_
+  double progress_ = -1.0;    // Progress (), once asked for
+  std::array<TPair, kCoarseSteps + 1> xy_;  // the cubic's point at i / kCoarseSteps
 };
+
+// The quadratic's weights at the sample parameters t = i / kArcSamples,
+// formed as s * s, 2 s t and t * t with s = 1 - t (in both lanes).
+struct ArcWeights {
+  TPair start, control, end;
+};
+constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
+  std::array<ArcWeights, kArcSamples + 1> w{};
+  for (int i = 0; i <= kArcSamples; ++i) {
+    const double t = static_cast<double>(i) / kArcSamples, s = 1.0 - t;
+    const double start = s * s, control = 2.0 * s * t, end = t * t;
+    w[i] = {TPair{start, start}, TPair{control, control}, TPair{end, end}};
+  }
+  return w;
+}();
 
 // The sampling rule of the check that a run's cubic follows its arcs, the
 // one place it is stated. The run pts[0 .. m + 1] has m >= 2 off-curve
@@ -132,36 +203,37 @@ class NearestOnCubic {
 // and every sample's distance are at most kRunTolerance; otherwise it is
 // written as its exact pieces (run_conversion.h).
 //
-// Calls visit (x, y, t) with the sample points of the run's arcs, in order,
-// until visit returns false; t is the sample's share of the run, about the
-// parameter of the cubic's point near it.
+// Calls visit (p, hint) with the sample points of the run's arcs, in order,
+// until visit returns false; hint is the table entry nearest to the
+// sample's share of the run, about the parameter of the cubic's point near
+// it.
 template <class Visit>
 void ForEachArcSample(const TPointF* pts, int m, Visit&& visit) {
-  double sx = pts[0].x, sy = pts[0].y;
+  const double cellsPerSample = static_cast<double>(kCoarseSteps) / (kArcSamples * m);
+  TPair start = Pair(pts[0]);
   for (int k = 1; k <= m; ++k) {
-    double qx = pts[k].x, qy = pts[k].y;
-    double ex = k < m ? (qx + pts[k + 1].x) / 2.0 : pts[m + 1].x;
-    double ey = k < m ? (qy + pts[k + 1].y) / 2.0 : pts[m + 1].y;
+    const TPair q = Pair(pts[k]);
+    const TPair end = k < m ? (q + Pair(pts[k + 1])) / 2.0 : Pair(pts[m + 1]);
     for (int i = 1; i <= kArcSamples; ++i) {
-      double t = static_cast<double>(i) / kArcSamples, s = 1.0 - t;
-      double ax = s * s * sx + 2.0 * s * t * qx + t * t * ex;
-      double ay = s * s * sy + 2.0 * s * t * qy + t * t * ey;
-      if (!visit(ax, ay, (k - 1 + t) / m)) return;
+      const ArcWeights& w = kArcWeights[i];
+      const int sample = (k - 1) * kArcSamples + i;
+      if (!visit(w.start * start + w.control * q + w.end * end, static_cast<int>(sample * cellsPerSample + 0.5))) {
+        return;
+      }
     }
-    sx = ex;
-    sy = ey;
+    start = end;
   }
 }
 
 }  // namespace
 
-double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOnCubic(c).Distance(px, py); }
+double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOnCubic(c).Distance(Pair(px, py)); }
 
 double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
   NearestOnCubic nearest(c);
   double worst = 0.0;
-  ForEachArcSample(pts, m, [&](double x, double y, double) {
-    worst = std::max(worst, nearest.Distance(x, y));
+  ForEachArcSample(pts, m, [&](TPair p, int) {
+    worst = std::max(worst, nearest.Distance(p));
     return true;
   });
   return worst;
@@ -172,8 +244,8 @@ bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit
   // nothing there, as std::max passes it over).
   NearestOnCubic nearest(c);
   bool within = true;
-  ForEachArcSample(pts, m, [&](double x, double y, double t) {
-    within = nearest.Within(x, y, limit, static_cast<int>(t * kCoarseSteps + 0.5));
+  ForEachArcSample(pts, m, [&](TPair p, int hint) {
+    within = nearest.Within(p, limit, hint);
     return within;
   });
   return within;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "outline/real_pair.h"
+
 namespace vez {
 namespace {
 
@@ -17,81 +19,179 @@ constexpr double kT2 = 6.0;
 constexpr double kT3Bend = 3.0;
 constexpr double kChebDivisor = 32.0;
 
-struct Interval {
-  float lo, hi;
+// A run whose cubic and off-curve points all lie within kModestRange
+// (in each coordinate) forms no value here beyond 7 kModestRange: a blossom
+// or a point of the cubic lies in the hull of its control points, the
+// differences within 2 kModestRange, the Chebyshev box within 6.25. Its
+// values are stored as singles without the overflow check, which stores
+// such values alike. Any other run takes the checked store.
+constexpr double kModestRange = 1 << 20;
+enum class Magnitude { kAny, kModest };
+
+template <Magnitude kMagnitude>
+TPointF Store(TPair v) {
+  if constexpr (kMagnitude == Magnitude::kModest) {
+    return ToSinglePointInRange(v);
+  } else {
+    return ToSinglePoint(v);
+  }
+}
+
+bool Modest(TPointF p) { return std::fabs(p.x) <= kModestRange && std::fabs(p.y) <= kModestRange; }
+
+// A box of both coordinates at once: lanes x, y of its corners, holding
+// single-precision values.
+struct TPairBox {
+  TPair lo, hi;
 };
 
-// The Chebyshev box of one coordinate of the difference polygon d0 .. d3:
-// the constant term, widened by the magnitudes of the other terms.
-Interval ChebyshevInterval(float d0, float d1, float d2, float d3) {
-  double ends = static_cast<double>(d0) + d3;
-  double inner = static_cast<double>(d1) + d2;
-  double slope = static_cast<double>(d3) - d0;
-  double bend = static_cast<double>(d2) - d1;
-  double centre = (kT0Ends * ends + kT0Inner * inner) / kChebDivisor;
-  double half = (std::fabs(kT2 * ends - kT2 * inner) + std::fabs(kT1Slope * slope + kT1Bend * bend) +
-                 std::fabs(slope - kT3Bend * bend)) /
-                kChebDivisor;
-  return {ToSingle(centre - half), ToSingle(centre + half)};
+// The Chebyshev box of the difference polygon d0 .. d3: the constant term,
+// widened by the magnitudes of the other terms.
+template <Magnitude kMagnitude>
+TPairBox ChebyshevBox(TPair d0, TPair d1, TPair d2, TPair d3) {
+  const TPair ends = d0 + d3;
+  const TPair inner = d1 + d2;
+  const TPair slope = d3 - d0;
+  const TPair bend = d2 - d1;
+  const TPair centre = (kT0Ends * ends + kT0Inner * inner) / kChebDivisor;
+  const TPair half =
+      (Abs(kT2 * ends - kT2 * inner) + Abs(kT1Slope * slope + kT1Bend * bend) + Abs(slope - kT3Bend * bend)) /
+      kChebDivisor;
+  return {Pair(Store<kMagnitude>(centre - half)), Pair(Store<kMagnitude>(centre + half))};
 }
 
-Interval HullInterval(float d0, float d1, float d2, float d3) {
-  return {std::min({d0, d1, d2, d3}), std::max({d0, d1, d2, d3})};
+// The least and the greatest of the polygon, first one found on ties (as
+// std::min and std::max of a list choose).
+TPairBox HullBox(TPair d0, TPair d1, TPair d2, TPair d3) {
+  return {Min(d3, Min(d2, Min(d1, d0))), Max(d3, Max(d2, Max(d1, d0)))};
 }
 
-// Hull box intersected with Chebyshev box; false when they do not meet.
-bool Intersect(Interval a, Interval b, Interval& out) {
-  out = {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
-  return out.lo <= out.hi;
-}
-
-TPointF Minus(TPointF a, double bx, double by) {
-  return ToSinglePoint(static_cast<double>(a.x) - bx, static_cast<double>(a.y) - by);
+// Hull box intersected with Chebyshev box (std::max of the lows, std::min
+// of the highs); false when they do not meet in x or in y.
+bool Intersect(TPairBox hull, TPairBox chebyshev, TPairBox& out) {
+  out = {Max(chebyshev.lo, hull.lo), Min(chebyshev.hi, hull.hi)};
+  return BothAtMost(out.lo, out.hi);
 }
 
 // PieceError of sub, the cubic restricted to the piece's interval.
+template <Magnitude kMagnitude>
 float PieceErrorOf(const TCubic& sub, TPointF S, TPointF Q, TPointF E) {
-  // The difference curve against the arc raised to degree three.
-  TPointF d0 = Minus(sub.P0, S.x, S.y);
-  TPointF d1 = Minus(sub.P1, (2.0 * Q.x + S.x) / 3.0, (2.0 * Q.y + S.y) / 3.0);
-  TPointF d2 = Minus(sub.P2, (2.0 * Q.x + E.x) / 3.0, (2.0 * Q.y + E.y) / 3.0);
-  TPointF d3 = Minus(sub.P3, E.x, E.y);
+  // The difference curve against the arc raised to degree three, its
+  // points stored as singles (and worked on as the doubles they are).
+  const TPair twiceQ = 2.0 * Pair(Q);
+  const TPair d0 = Pair(Store<kMagnitude>(Pair(sub.P0) - Pair(S)));
+  const TPair d1 = Pair(Store<kMagnitude>(Pair(sub.P1) - (twiceQ + Pair(S)) / 3.0));
+  const TPair d2 = Pair(Store<kMagnitude>(Pair(sub.P2) - (twiceQ + Pair(E)) / 3.0));
+  const TPair d3 = Pair(Store<kMagnitude>(Pair(sub.P3) - Pair(E)));
 
-  Interval x, y;
-  TBoxF box;
-  if (Intersect(HullInterval(d0.x, d1.x, d2.x, d3.x), ChebyshevInterval(d0.x, d1.x, d2.x, d3.x), x) &&
-      Intersect(HullInterval(d0.y, d1.y, d2.y, d3.y), ChebyshevInterval(d0.y, d1.y, d2.y, d3.y), y)) {
-    box = {x.lo, y.lo, x.hi, y.hi};
-  } else {
-    box = {FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  TPairBox box;
+  if (!Intersect(HullBox(d0, d1, d2, d3), ChebyshevBox<kMagnitude>(d0, d1, d2, d3), box)) {
+    box = {Pair(FLT_MAX, FLT_MAX), Pair(-FLT_MAX, -FLT_MAX)};
   }
-  double dx = std::max(std::fabs(static_cast<double>(box.xmin)), std::fabs(static_cast<double>(box.xmax)));
-  double dy = std::max(std::fabs(static_cast<double>(box.ymin)), std::fabs(static_cast<double>(box.ymax)));
-  return ToSingle(std::sqrt(dx * dx + dy * dy));
+  return ToSingle(std::sqrt(SquaredLength(Max(Abs(box.hi), Abs(box.lo)))));
+}
+
+// The restrictions of a cubic to the m equal intervals [(i - 1) / m, i / m],
+// one after another, each as SubCubic forms it. An interval's inner control
+// points are blossoms built from the first de Casteljau sums
+// (1 - v) Pk + v Pk+1 at both of its ends; the sums at an interval's end
+// are those at the next one's start, and so are worked out once.
+template <Magnitude kMagnitude>
+class TPieceWalk {
+ public:
+  TPieceWalk(const TCubic& c, int m)
+      : p0_(Pair(c.P0)), p1_(Pair(c.P1)), p2_(Pair(c.P2)), p3_(Pair(c.P3)), m_(m) {
+    v_ = 0.0;
+    // The cubic's point at 0 is P0, for finite control points up to the
+    // sign of a zero, which no piece error sees (it takes magnitudes).
+    at_ = kMagnitude == Magnitude::kModest ? c.P0 : EvalCubic(c, v_);
+    Sums(v_, sums_);
+  }
+
+  // The piece of interval i (i = 1 .. m, in order): its start was the end
+  // of piece i - 1.
+  TCubic Next(int i) {
+    const double a = v_, b = static_cast<double>(i) / m_;
+    TPair next[3];
+    Sums(b, next);
+    const double ia = 1.0 - a, ib = 1.0 - b;
+    TCubic r;
+    r.P0 = at_;
+    r.P1 = Store<kMagnitude>(ia * ia * next[0] + 2.0 * a * ia * next[1] + a * a * next[2]);
+    r.P2 = Store<kMagnitude>(ib * ib * sums_[0] + 2.0 * b * ib * sums_[1] + b * b * sums_[2]);
+    const double s = 1.0 - b;
+    r.P3 = Store<kMagnitude>(s * s * s * p0_ + 3.0 * b * (s * s) * p1_ + 3.0 * (b * b) * s * p2_ + b * b * b * p3_);
+    v_ = b;
+    at_ = r.P3;
+    for (int k = 0; k < 3; ++k) sums_[k] = next[k];
+    return r;
+  }
+
+  TPointF Start() const { return at_; }
+
+ private:
+  void Sums(double v, TPair* sums) const {
+    const double iv = 1.0 - v;
+    sums[0] = iv * p0_ + v * p1_;
+    sums[1] = iv * p1_ + v * p2_;
+    sums[2] = iv * p2_ + v * p3_;
+  }
+
+  TPair p0_, p1_, p2_, p3_;
+  int m_;
+  double v_;        // the parameter the next piece starts at
+  TPointF at_;      // the cubic's point there
+  TPair sums_[3];   // the first de Casteljau sums there
+};
+
+template <Magnitude kMagnitude, class Visit>
+void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit) {
+  TPointF prev = c.P0;
+  TPieceWalk<kMagnitude> walk(c, m);
+  for (int i = 1; i <= m; ++i) {
+    const TCubic sub = walk.Next(i);
+    if (!visit(PieceErrorOf<kMagnitude>(sub, prev, pts[i], sub.P3))) return;
+    prev = sub.P3;
+  }
+}
+
+// Calls visit (e) with the PieceError of each of the m intervals of the run,
+// in order, until visit returns false.
+template <class Visit>
+void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit) {
+  bool modest = Modest(c.P0) && Modest(c.P1) && Modest(c.P2) && Modest(c.P3);
+  for (int i = 1; modest && i <= m; ++i) modest = Modest(pts[i]);
+  if (modest) {
+    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit);
+  } else {
+    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit);
+  }
 }
 
 }  // namespace
 
 float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TPointF E) {
-  return PieceErrorOf(SubCubic(c, t0, t1), S, Q, E);
+  return PieceErrorOf<Magnitude::kAny>(SubCubic(c, t0, t1), S, Q, E);
 }
 
 float RunError(const TCubic& c, const TPointF* pts, int m) {
-  TPointF prev = c.P0;
   float worst = 0.0f;
-  // The cubic's point at each interval's start is the one at the end of
-  // the interval before: each is worked out once.
-  TPointF atStart = EvalCubic(c, 0.0);
-  for (int i = 1; i <= m; ++i) {
-    const double t0 = static_cast<double>(i - 1) / m;
-    const double t1 = static_cast<double>(i) / m;
-    TPointF end = EvalCubic(c, t1);
-    float e = PieceErrorOf(SubCubic(c, t0, t1, atStart, end), prev, pts[i], end);
+  ForEachPieceError(c, pts, m, [&](float e) {
     if (e > worst) worst = e;
-    prev = end;
-    atStart = end;
-  }
+    return true;
+  });
   return worst;
+}
+
+bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit) {
+  // RunError starts from 0 and takes only a larger piece error (never a NaN).
+  if (!(0.0f <= limit)) return false;
+  bool within = true;
+  ForEachPieceError(c, pts, m, [&](float e) {
+    within = !(e > limit);
+    return within;
+  });
+  return within;
 }
 
 }  // namespace vez

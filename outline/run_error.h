@@ -22,4 +22,7 @@ float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TP
 // the cubic's own points at the interval ends as the arc's ends.
 float RunError(const TCubic& c, const TPointF* pts, int m);
 
+// RunError (c, pts, m) <= limit, left off at the first interval beyond it.
+bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit);
+
 }  // namespace vez

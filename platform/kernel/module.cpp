@@ -57,7 +57,9 @@ HINSTANCE GetModuleHandle(std::string_view name) {
   return find(table, name);
 }
 
-std::string ModuleFileName() {
+namespace {
+
+std::string ReadExecutablePath() {
   std::string path(256, '\0');
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
@@ -68,6 +70,15 @@ std::string ModuleFileName() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+}  // namespace
+
+std::string ModuleFileName() {
+  // The program's file stays the same while it runs; every read of the
+  // settings beside it asked the kernel again.
+  static const std::string path = ReadExecutablePath();
+  return path;
 }
 
 std::string FileBesideExecutable(std::string_view name) {

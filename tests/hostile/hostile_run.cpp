@@ -26,7 +26,11 @@ constexpr const char* kSendingClose = "vez-host: sending FM_CLOSE";
 constexpr const char* kSubsetQuestion = "Select Subset to Import:";
 constexpr const char* kResultLine = "FM_RESULT ";
 constexpr const char* kResultPath = " path=";
-constexpr int kConvertTimeoutMs = 30000;
+// The reference conversion is not what a test judges, so its clock bound
+// only keeps a hang from stalling the test: wide enough for the largest
+// font the suites convert (9 million points) under the sanitizers on a
+// single busy processor, where 30 s did not do.
+constexpr int kConvertTimeoutMs = kSanitized ? 600000 : 120000;
 
 bool PlaceProgram(const std::string& from, const std::string& to) {
   std::error_code ec;

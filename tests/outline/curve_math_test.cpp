@@ -168,6 +168,27 @@ TEST(FitRunTest, RefitNeverMakesARunWorse) {
   EXPECT_LE(loopFit.error, RunError(refit, loop.data(), 8));
 }
 
+// Runs of fonts whose first cubic (the end tangents of both arcs) strays
+// beyond the tolerance and whose refit follows: the outline takes the refit.
+TEST(FitRunTest, AStrayingFirstCubicGivesWayToItsRefit) {
+  const std::vector<TPointF> runs[] = {
+      Points({{0, 1145}, {0, 1265}, {167, 1432}, {287, 1432}}),
+      Points({{1406, 70}, {1282, 29}, {954, -20}, {823, -20}}),
+      Points({{570, -68}, {561, -34}, {551, 139}, {551, 175}}),
+  };
+  for (const auto& run : runs) {
+    TCubic first{run[0], {}, {}, run[3]};
+    first.P1 = {(4 * run[1].x - run[0].x) / 3, (4 * run[1].y - run[0].y) / 3};
+    first.P2 = {(4 * run[2].x - run[3].x) / 3, (4 * run[2].y - run[3].y) / 3};
+    EXPECT_GT(RunError(first, run.data(), 2), kRunTolerance) << "run from " << run[0].x << "," << run[0].y;
+    const TRunFit fit = FitRun(run.data(), 3);
+    EXPECT_TRUE(fit.Follows());
+    std::vector<TCubic> cubics;
+    ConvertRunCubics(run.data(), 3, cubics);
+    EXPECT_EQ(cubics, std::vector<TCubic>{fit.cubic}) << "run from " << run[0].x << "," << run[0].y;
+  }
+}
+
 TEST(FitRunTest, RunsBeyondToleranceAreWrittenExactly) {
   auto run = Points({{0, 0}, {0, 300}, {300, 300}, {300, 0}});
   std::vector<TCubic> pieces;
@@ -230,17 +251,16 @@ TEST(RunDeviationTest, MeasuresTheNearestPoint) {
   EXPECT_LT(RunDeviation(FitRun(run.data(), 2).cubic, run.data(), 1), 1e-3);
 }
 
-// The answer "within the limit" that the conversion asks for, found with
-// early exits, is RunDeviation's own: runs of every length along curves of
-// every size, with their kept cubic, that cubic pushed off, and limits on
-// both sides of the deviation.
-TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
+// Runs of every length along curves of every size, their points rounded
+// and jittered as a font's are.
+std::vector<std::vector<TPointF>> ArcRuns(int count) {
   std::uint32_t seed = 12345;
   auto next = [&](int range) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
   };
-  for (int trial = 0; trial < 400; ++trial) {
+  std::vector<std::vector<TPointF>> runs;
+  for (int trial = 0; trial < count; ++trial) {
     const int m = 2 + next(8);
     const double radius = 20.0 + next(2000);
     std::vector<TPointF> run;
@@ -249,6 +269,19 @@ TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
       run.push_back({static_cast<float>(std::round(radius * std::cos(angle)) + next(7)),
                      static_cast<float>(std::round(radius * std::sin(angle)) - next(7))});
     }
+    runs.push_back(std::move(run));
+  }
+  return runs;
+}
+
+// The answers "within the limit" that the conversion asks for, found with
+// early exits, are the full measures' own: the runs with their kept cubic,
+// that cubic pushed off, and limits on both sides of the measure.
+TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
+  const auto runs = ArcRuns(400);
+  for (std::size_t trial = 0; trial < runs.size(); ++trial) {
+    const std::vector<TPointF>& run = runs[trial];
+    const int m = static_cast<int>(run.size()) - 2;
     TCubic cubic = FitRun(run.data(), m + 1).cubic;
     for (int push : {0, 2, 5, 40}) {
       TCubic c = cubic;
@@ -259,6 +292,31 @@ TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
         EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit), deviation <= limit)
             << "trial " << trial << " push " << push << " limit " << limit;
       }
+      const float error = RunError(c, run.data(), m);
+      for (float limit : {0.5f, 3.0f, 10.0f, error, std::nextafter(error, 0.0f)}) {
+        EXPECT_EQ(RunErrorWithin(c, run.data(), m, limit), error <= limit)
+            << "trial " << trial << " push " << push << " limit " << limit;
+      }
+    }
+  }
+}
+
+// What the outline gets for a run is FitRun's answer: its kept cubic when
+// that follows the run, the exact pieces otherwise, at every tolerance.
+TEST(FitRunTest, TheOutlineTakesTheCubicThatFollows) {
+  for (const std::vector<TPointF>& run : ArcRuns(300)) {
+    const int n = static_cast<int>(run.size()) - 1;
+    for (float tolerance : {0.5f, kRunTolerance, 8.0f, 20.0f, 60.0f}) {
+      const TRunFit fit = FitRun(run.data(), n, tolerance);
+      std::vector<TCubic> expected, cubics;
+      if (fit.Follows(tolerance)) {
+        expected.push_back(fit.cubic);
+      } else {
+        ExactRunPieces(run.data(), n, expected);
+      }
+      ConvertRunCubics(run.data(), n, cubics, tolerance);
+      EXPECT_EQ(cubics, expected) << "run of " << n - 1 << " off-curve points from " << run[0].x << ","
+                                  << run[0].y << ", tolerance " << tolerance;
     }
   }
 }
