@@ -65,6 +65,16 @@ bool SameText(const Raster& a, const Raster& b, const RECT& field) {
   return true;
 }
 
+// A field holds some ink: its text has been drawn.
+bool HasInk(const Raster& picture, const RECT& field) {
+  for (int y = field.top; y < field.bottom; ++y) {
+    for (int x = field.left; x < field.right; ++x) {
+      if (picture.GetPixel(x, y) == RGB(0, 0, 0)) return true;
+    }
+  }
+  return false;
+}
+
 int ZodFilesIn(const std::string& dir) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -160,6 +170,9 @@ TEST_F(X11Import, LargeUnicodeFontAsksForTheSubsetOverTheStatusWindow) {
   EXPECT_EQ(where.width(), layout->window.cx);
   EXPECT_EQ(where.height(), layout->window.cy);
   EXPECT_EQ(where.left, (800 - where.width()) / 2) << "centred on the X screen";
+  // The list's rows are drawn after the dialog's frame and the bar.
+  EXPECT_TRUE(WaitFor([&] { return HasInk(person_->Screenshot(subset), layout->first_list_item); },
+                      kWindowTimeoutMs)) << "the list shows its first block";
   EXPECT_FALSE(person_->KeepScreenshot(subset, "import_subset").empty());
 
   // "ASCII,Latin1" is the first block listed.
@@ -212,7 +225,11 @@ TEST_F(X11Import, BlockListScrollsByItsThumbAndTheWheel) {
     return person_->Screenshot(subset).GetPixel(bar_x, top) == kColorWhite;
   };
   ASSERT_TRUE(WaitFor([&] { return thumb_at(track_top); }, kWindowTimeoutMs)) << "the thumb starts at the top";
-  const Raster at_start = person_->Screenshot(subset);
+  // The bar can be on the screen before the rows are: the picture to come
+  // back to is taken once the first row has its text.
+  Raster at_start;
+  ASSERT_TRUE(WaitFor([&] { return HasInk(at_start = person_->Screenshot(subset), first_item); }, kWindowTimeoutMs))
+      << "the list shows its first block";
 
   person_->Press(on_screen(bar_x, track_top + kBar / 2));
   for (int y = track_top + kBar / 2; y <= track_bottom + kBar; y += 6) person_->MoveTo(on_screen(bar_x, y));
