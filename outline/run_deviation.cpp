@@ -20,8 +20,7 @@ constexpr int kArcSamples = 4;    // quarter points of each arc, its end include
 // check of a run mostly needs only the entries next to its samples.
 class NearestOnCubic {
  public:
-  explicit NearestOnCubic(const TCubic& c)
-      : c_(c), p0_(Pair(c.P0)), p1_(Pair(c.P1)), p2_(Pair(c.P2)), p3_(Pair(c.P3)) {}
+  explicit NearestOnCubic(const TCubic& c) : p0_(Pair(c.P0)), p1_(Pair(c.P1)), p2_(Pair(c.P2)), p3_(Pair(c.P3)) {}
 
   double Distance(TPair p) {
     double bestSquared = 0.0;
@@ -37,11 +36,17 @@ class NearestOnCubic {
   // looked at first, and only the entries that can come nearer to p than
   // the hint's entry are scanned for the nearest. The answer is the same
   // whatever the hint; a good one makes it quick.
-  bool Within(TPair p, double limit, int hint) {
-    const double stopSquared = limit * limit;
+  // stopSquared is limit * limit. Most samples lie within the limit of
+  // their hint's entry; the rest of the search stays out of line.
+  bool Within(TPair p, double limit, double stopSquared, int hint) {
     hint = std::clamp(hint, 0, kCoarseSteps);
     const double hintSquared = SquaredTo(hint, p);
-    if (hintSquared <= stopSquared) return true;
+    if (hintSquared <= stopSquared) [[likely]] return true;
+    return WithinBeyondHint(p, limit, stopSquared, hint, hintSquared);
+  }
+
+ private:
+  [[gnu::noinline]] bool WithinBeyondHint(TPair p, double limit, double stopSquared, int hint, double hintSquared) {
     if (hint > 0 && SquaredTo(hint - 1, p) <= stopSquared) return true;
     if (hint < kCoarseSteps && SquaredTo(hint + 1, p) <= stopSquared) return true;
     const int reach = Reach(hintSquared);
@@ -50,7 +55,6 @@ class NearestOnCubic {
     return !(Nearest(p, stopSquared, bestSquared, from, to) > limit);
   }
 
- private:
   // The distance; with stopSquared >= 0, it may leave off (returning 0)
   // once the least squared distance so far is at or below it. The nearest
   // table entry is looked for among entries from .. to, which must hold
@@ -69,30 +73,61 @@ class NearestOnCubic {
       }
     }
     if (bestSquared <= stopSquared) return 0.0;
-    const double px = p[0], py = p[1];
-    double lo = std::max(0.0, (best - 1.0) / kCoarseSteps);
-    double hi = std::min(1.0, (best + 1.0) / kCoarseSteps);
+    // Newton steps on the squared distance, both coordinates in the lanes
+    // of a pair, each lane forming what the scalar steps form:
+    //   point  s^3 P0 + 3 t s^2 P1 + 3 t^2 s P2 + t^3 P3,
+    //   slope  3 s^2 (P1 - P0) + 6 s t (P2 - P1) + 3 t^2 (P3 - P2),
+    //   bend   6 s (P2 - 2 P1 + P0) + 6 t (P3 - 2 P2 + P1),
+    // with s = 1 - t. The first step starts at the table entry itself, whose
+    // point is xy_[best] and whose squared distance bestSquared holds.
+    const TPair d1 = p1_ - p0_, d2 = p2_ - p1_, d3 = p3_ - p2_;
+    const TPair b1 = (p2_ - 2.0 * p1_) + p0_, b2 = (p3_ - 2.0 * p2_) + p1_;
+    const double lo = std::max(0.0, (best - 1.0) / kCoarseSteps);
+    const double hi = std::min(1.0, (best + 1.0) / kCoarseSteps);
     double t = static_cast<double>(best) / kCoarseSteps;
-    for (int k = 0; k < kNewtonSteps; ++k) {
-      double x, dx, ddx, y, dy, ddy;
-      Derivatives(c_.P0.x, c_.P1.x, c_.P2.x, c_.P3.x, t, x, dx, ddx);
-      Derivatives(c_.P0.y, c_.P1.y, c_.P2.y, c_.P3.y, t, y, dy, ddy);
-      double ex = x - px, ey = y - py;
-      bestSquared = std::min(bestSquared, Squared(ex, ey));
-      if (bestSquared <= stopSquared) return 0.0;
-      double slope = ex * dx + ey * dy;
-      double curve = dx * dx + dy * dy + ex * ddx + ey * ddy;
+    TPair e = xy_[best] - p;
+    const StepWeights& first = kTableStepWeights[best];
+    double a = first.a, b = first.b, c = first.c, f = first.f, g = first.g;
+    for (int k = 1;; ++k) {
+      const TPair dv = (a * d1 + b * d2) + c * d3;
+      const TPair ddv = f * b1 + g * b2;
+      const double slope = LaneSum(e * dv);
+      const TPair squares = dv * dv, bends = e * ddv;
+      const double curve = ((squares[0] + squares[1]) + bends[0]) + bends[1];
       if (!(curve > 0.0)) break;
       t = std::clamp(t - slope / curve, lo, hi);
+      const double s = 1.0 - t;
+      e = ((s * s * s * p0_ + 3.0 * t * (s * s) * p1_) + 3.0 * (t * t) * s * p2_) + t * t * t * p3_ - p;
+      bestSquared = std::min(bestSquared, SquaredLength(e));
+      if (k == kNewtonSteps) break;
+      if (bestSquared <= stopSquared) return 0.0;
+      a = 3.0 * (s * s);
+      b = 6.0 * s * t;
+      c = 3.0 * (t * t);
+      f = 6.0 * s;
+      g = 6.0 * t;
     }
-    double x = Coord(c_.P0.x, c_.P1.x, c_.P2.x, c_.P3.x, t);
-    double y = Coord(c_.P0.y, c_.P1.y, c_.P2.y, c_.P3.y, t);
-    return std::sqrt(std::min(bestSquared, Squared(x - px, y - py)));
+    return std::sqrt(bestSquared);
   }
 
-  // The factors of Coord's four terms at one parameter, each formed as
-  // Coord forms it, so that a table point is Coord's value to the bit (in
-  // both lanes, for both coordinates).
+  // The factors of the slope's and the bend's terms at a table entry's
+  // parameter, formed as the steps form them.
+  struct StepWeights {
+    double a, b, c, f, g;
+  };
+  static constexpr std::array<StepWeights, kCoarseSteps + 1> kTableStepWeights = [] {
+    std::array<StepWeights, kCoarseSteps + 1> w{};
+    for (int i = 0; i <= kCoarseSteps; ++i) {
+      const double t = static_cast<double>(i) / kCoarseSteps;
+      const double s = 1.0 - t;
+      w[i] = {3.0 * (s * s), 6.0 * s * t, 3.0 * (t * t), 6.0 * s, 6.0 * t};
+    }
+    return w;
+  }();
+
+  // The factors of the point's four terms at one parameter, each formed as
+  // the Newton steps form them, so that a table point is the steps' point
+  // to the bit (in both lanes, for both coordinates).
   struct Weights {
     TPair w0, w1, w2, w3;
   };
@@ -152,20 +187,6 @@ class NearestOnCubic {
   static constexpr double kRelativeMargin = 1e-6;
   static constexpr double kAbsoluteMargin = 1e-3;
 
-  static double Squared(double dx, double dy) { return dx * dx + dy * dy; }
-  static double Coord(double p0, double p1, double p2, double p3, double t) {
-    double s = 1.0 - t;
-    return s * s * s * p0 + 3.0 * t * (s * s) * p1 + 3.0 * (t * t) * s * p2 + t * t * t * p3;
-  }
-  static void Derivatives(double p0, double p1, double p2, double p3, double t, double& v, double& dv,
-                          double& ddv) {
-    double s = 1.0 - t;
-    v = s * s * s * p0 + 3.0 * t * (s * s) * p1 + 3.0 * (t * t) * s * p2 + t * t * t * p3;
-    dv = 3.0 * (s * s) * (p1 - p0) + 6.0 * s * t * (p2 - p1) + 3.0 * (t * t) * (p3 - p2);
-    ddv = 6.0 * s * (p2 - 2.0 * p1 + p0) + 6.0 * t * (p3 - 2.0 * p2 + p1);
-  }
-
-  TCubic c_;
   TPair p0_, p1_, p2_, p3_;
   std::uint64_t filled_ = 0;  // bit i: table entry i is in xy_
   double progress_ = -1.0;    // Progress (), once asked for
@@ -243,9 +264,10 @@ bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit
   // RunDeviation <= limit: no sample above it (a NaN distance counts for
   // nothing there, as std::max passes it over).
   NearestOnCubic nearest(c);
+  const double stopSquared = limit * limit;
   bool within = true;
   ForEachArcSample(pts, m, [&](TPair p, int hint) {
-    within = nearest.Within(p, limit, hint);
+    within = nearest.Within(p, limit, stopSquared, hint);
     return within;
   });
   return within;

@@ -169,16 +169,9 @@ bool TGlyphStore::PutByte(std::uint8_t b) {
   return true;
 }
 
-bool TGlyphStore::PutBytes(const std::uint8_t* p, std::size_t n) {
-  // Bytes that fit without growing go in at once; the rest byte by byte,
-  // each growth step and refusal as PutByte makes them.
-  if (n <= capacity_ - std::min<std::uint32_t>(used, capacity_)) {
-    if (n == 0) return true;
-    std::memcpy(buffer_.get() + used, p, n);
-    used = static_cast<std::uint16_t>(used + n);
-    written_ = std::max<std::uint32_t>(written_, used);
-    return true;
-  }
+bool TGlyphStore::PutBytesGrowing(const std::uint8_t* p, std::size_t n) {
+  // The bytes that do not fit: one by one, each growth step and refusal as
+  // PutByte makes them.
   for (std::size_t i = 0; i < n; ++i) {
     if (!PutByte(p[i])) return false;
   }

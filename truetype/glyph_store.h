@@ -13,7 +13,9 @@
 // block instead of two per glyph, and released with the blocks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,8 +135,19 @@ class TGlyphStore : public TBlockList {
   void ResetBuffer();
   // Appends b; on a full buffer sets error 105, drops the byte, returns false.
   bool PutByte(std::uint8_t b);
-  // PutByte for each byte in order; stops at the first refused byte.
-  bool PutBytes(const std::uint8_t* p, std::size_t n);
+  // PutByte for each byte in order; stops at the first refused byte. Bytes
+  // that fit without growing go in at once, here (a node's few bytes are
+  // appended for every point of an outline).
+  bool PutBytes(const std::uint8_t* p, std::size_t n) {
+    if (n <= capacity_ - std::min<std::uint32_t>(used, capacity_)) [[likely]] {
+      if (n == 0) return true;
+      std::memcpy(buffer_.get() + used, p, n);
+      used = static_cast<std::uint16_t>(used + n);
+      written_ = std::max<std::uint32_t>(written_, used);
+      return true;
+    }
+    return PutBytesGrowing(p, n);
+  }
   // The node's payload becomes an exact copy of the assembled bytes
   // (when used > 0; otherwise the node is left as it was).
   void StoreBuffer(TBlockNode* node);
@@ -155,6 +168,8 @@ class TGlyphStore : public TBlockList {
   const std::uint8_t* buffer() const { return buffer_.get(); }
 
  private:
+  bool PutBytesGrowing(const std::uint8_t* p, std::size_t n);
+
   std::unique_ptr<std::uint8_t[]> buffer_;  // absent when the heap refused it
   std::uint32_t capacity_ = 0;
   std::uint32_t written_ = 0;  // furthest extent of appended bytes since the last reset

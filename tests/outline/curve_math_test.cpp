@@ -4,6 +4,7 @@
 // compiler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -296,6 +297,96 @@ TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
       for (float limit : {0.5f, 3.0f, 10.0f, error, std::nextafter(error, 0.0f)}) {
         EXPECT_EQ(RunErrorWithin(c, run.data(), m, limit), error <= limit)
             << "trial " << trial << " push " << push << " limit " << limit;
+      }
+    }
+  }
+}
+
+// The run check's sampling rule written out plainly, one coordinate at a
+// time: the table of 33 points, the first nearest of them, four Newton
+// steps within its two cells, the least distance met.
+double RuleDistance(const TCubic& c, double px, double py) {
+  const double x0 = c.P0.x, x1 = c.P1.x, x2 = c.P2.x, x3 = c.P3.x;
+  const double y0 = c.P0.y, y1 = c.P1.y, y2 = c.P2.y, y3 = c.P3.y;
+  auto point = [](double p0, double p1, double p2, double p3, double t) {
+    double s = 1.0 - t;
+    return s * s * s * p0 + 3.0 * t * (s * s) * p1 + 3.0 * (t * t) * s * p2 + t * t * t * p3;
+  };
+  auto slope = [](double p0, double p1, double p2, double p3, double t) {
+    double s = 1.0 - t;
+    return 3.0 * (s * s) * (p1 - p0) + 6.0 * s * t * (p2 - p1) + 3.0 * (t * t) * (p3 - p2);
+  };
+  auto bend = [](double p0, double p1, double p2, double p3, double t) {
+    double s = 1.0 - t;
+    return 6.0 * s * (p2 - 2.0 * p1 + p0) + 6.0 * t * (p3 - 2.0 * p2 + p1);
+  };
+  auto squared = [&](double t) {
+    double ex = point(x0, x1, x2, x3, t) - px, ey = point(y0, y1, y2, y3, t) - py;
+    return ex * ex + ey * ey;
+  };
+  int best = 0;
+  double bestSquared = squared(0.0);
+  for (int i = 1; i <= 32; ++i) {
+    double d = squared(i / 32.0);
+    if (d < bestSquared) {
+      bestSquared = d;
+      best = i;
+    }
+  }
+  const double lo = std::max(0.0, (best - 1.0) / 32), hi = std::min(1.0, (best + 1.0) / 32);
+  double t = best / 32.0;
+  for (int k = 0; k < 4; ++k) {
+    double ex = point(x0, x1, x2, x3, t) - px, ey = point(y0, y1, y2, y3, t) - py;
+    bestSquared = std::min(bestSquared, ex * ex + ey * ey);
+    double dx = slope(x0, x1, x2, x3, t), dy = slope(y0, y1, y2, y3, t);
+    double along = ex * dx + ey * dy;
+    double curve = dx * dx + dy * dy + ex * bend(x0, x1, x2, x3, t) + ey * bend(y0, y1, y2, y3, t);
+    if (!(curve > 0.0)) break;
+    t = std::clamp(t - along / curve, lo, hi);
+  }
+  return std::sqrt(std::min(bestSquared, squared(t)));
+}
+
+// The largest RuleDistance of the samples at t = 1/4, 1/2, 3/4, 1 of every
+// arc of the run.
+double RuleDeviation(const TCubic& c, const std::vector<TPointF>& run) {
+  const int m = static_cast<int>(run.size()) - 2;
+  double worst = 0.0, sx = run[0].x, sy = run[0].y;
+  for (int k = 1; k <= m; ++k) {
+    const double qx = run[k].x, qy = run[k].y;
+    const double ex = k < m ? (qx + run[k + 1].x) / 2.0 : run[m + 1].x;
+    const double ey = k < m ? (qy + run[k + 1].y) / 2.0 : run[m + 1].y;
+    for (int i = 1; i <= 4; ++i) {
+      const double t = i / 4.0, s = 1.0 - t;
+      const double a = s * s, b = 2.0 * s * t, e = t * t;
+      worst = std::max(worst, RuleDistance(c, a * sx + b * qx + e * ex, a * sy + b * qy + e * ey));
+    }
+    sx = ex;
+    sy = ey;
+  }
+  return worst;
+}
+
+// The measure's working form (both coordinates at once, a table filled as
+// asked, the first step taken from the table) gives the plain rule's
+// figures to the bit, for kept cubics, cubics pushed off their runs and
+// points anywhere near a cubic.
+TEST(RunDeviationTest, MeasuresAsTheStatedRule) {
+  const auto runs = ArcRuns(400);
+  for (std::size_t trial = 0; trial < runs.size(); ++trial) {
+    const std::vector<TPointF>& run = runs[trial];
+    const int m = static_cast<int>(run.size()) - 2;
+    const TCubic cubic = FitRun(run.data(), m + 1).cubic;
+    for (int push : {0, 3, 40, 400}) {
+      TCubic c = cubic;
+      c.P1.x += static_cast<float>(push);
+      c.P2.y -= static_cast<float>(push);
+      EXPECT_EQ(RunDeviation(c, run.data(), m), RuleDeviation(c, run)) << "trial " << trial << " push " << push;
+      for (const TPointF& p : run) {
+        for (double off : {-7.25, 0.5, 33.0}) {
+          EXPECT_EQ(DistanceToCubic(c, p.x + off, p.y - off), RuleDistance(c, p.x + off, p.y - off))
+              << "trial " << trial << " push " << push << " off " << off;
+        }
       }
     }
   }
