@@ -116,14 +116,18 @@ void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics, fl
   // beyond the tolerance is kept only as its refit, and a refit stands for
   // the run only when it is within the tolerance (and so better than the
   // first), so neither RunError needs its exact value.
+  // The pieces of the cubic that RunError forms spare the deviation check
+  // the search for arcs that lie close to them.
   TCubic c = FirstCubic(pts, n);
   bool follows = true;
   if (n != 2) {
     const int m = n - 1;
-    if (!RunErrorWithin(c, pts, m, tolerance)) {
-      follows = RefitRun(c, pts, m) && RunErrorWithin(c, pts, m, tolerance);
+    TCubic piecesOfRun[8];
+    TCubic* pieces = m <= 8 && PiecesSettleArcs(m) ? piecesOfRun : nullptr;
+    if (!RunErrorWithin(c, pts, m, tolerance, pieces)) {
+      follows = RefitRun(c, pts, m) && RunErrorWithin(c, pts, m, tolerance, pieces);
     }
-    follows = follows && RunDeviationWithin(c, pts, m, tolerance);
+    follows = follows && RunDeviationWithin(c, pts, m, tolerance, pieces);
   }
   if (!follows) {
     ExactRunPieces(pts, n, cubics);

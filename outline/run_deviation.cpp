@@ -32,9 +32,9 @@ class NearestOnCubic {
   // distance only falls, so any table entry at or below limit squared
   // answers yes, as the full scan would.
   // hint: the table entry likely nearest (a sample of an arc lies near the
-  // cubic's point of about the same parameter); it and its neighbours are
-  // looked at first, and only the entries that can come nearer to p than
-  // the hint's entry are scanned for the nearest. The answer is the same
+  // cubic's point of about the same parameter); it is looked at first, and
+  // only the entries that can come nearer to p than the hint's entry are
+  // scanned for the nearest. The answer is the same
   // whatever the hint; a good one makes it quick.
   // stopSquared is limit * limit. Most samples lie within the limit of
   // their hint's entry; the rest of the search stays out of line.
@@ -46,9 +46,10 @@ class NearestOnCubic {
   }
 
  private:
+  // A sample beyond its hint's entry mostly lies beyond its neighbours'
+  // too: the search goes straight to the entries within reach, which hold
+  // the nearest one (answering yes when it is within the limit).
   [[gnu::noinline]] bool WithinBeyondHint(TPair p, double limit, double stopSquared, int hint, double hintSquared) {
-    if (hint > 0 && SquaredTo(hint - 1, p) <= stopSquared) return true;
-    if (hint < kCoarseSteps && SquaredTo(hint + 1, p) <= stopSquared) return true;
     const int reach = Reach(hintSquared);
     const int from = std::max(hint - reach + 1, 0), to = std::min(hint + reach - 1, kCoarseSteps);
     double bestSquared = 0.0;
@@ -227,23 +228,65 @@ constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
 // Calls visit (p, hint) with the sample points of the run's arcs, in order,
 // until visit returns false; hint is the table entry nearest to the
 // sample's share of the run, about the parameter of the cubic's point near
-// it.
-template <class Visit>
-void ForEachArcSample(const TPointF* pts, int m, Visit&& visit) {
+// it. An arc k for which settled (k, Sk, Qk, Ek) answers true has its
+// samples known to be within the limit and is passed over.
+template <class Settled, class Visit>
+void ForEachArcSample(const TPointF* pts, int m, Settled&& settled, Visit&& visit) {
   const double cellsPerSample = static_cast<double>(kCoarseSteps) / (kArcSamples * m);
   TPair start = Pair(pts[0]);
   for (int k = 1; k <= m; ++k) {
     const TPair q = Pair(pts[k]);
     const TPair end = k < m ? (q + Pair(pts[k + 1])) / 2.0 : Pair(pts[m + 1]);
-    for (int i = 1; i <= kArcSamples; ++i) {
-      const ArcWeights& w = kArcWeights[i];
-      const int sample = (k - 1) * kArcSamples + i;
-      if (!visit(w.start * start + w.control * q + w.end * end, static_cast<int>(sample * cellsPerSample + 0.5))) {
-        return;
+    if (!settled(k, start, q, end)) {
+      for (int i = 1; i <= kArcSamples; ++i) {
+        const ArcWeights& w = kArcWeights[i];
+        const int sample = (k - 1) * kArcSamples + i;
+        if (!visit(w.start * start + w.control * q + w.end * end, static_cast<int>(sample * cellsPerSample + 0.5))) {
+          return;
+        }
       }
     }
     start = end;
   }
+}
+
+// Arcs settled by the cubic's pieces. Where m divides kCoarseSteps /
+// kArcSamples, the hint of arc k's sample at t is the table entry at the
+// cubic's parameter (k - 1 + t) / m itself, the point at t of the cubic's
+// piece on [(k - 1) / m, k / m]. The sample and that point are the points
+// at t of the arc (raised to degree three) and of the piece, so their
+// distance is at most the largest distance between the two curves' control
+// points (a blend of their differences with weights summing to 1). When
+// that is within the limit less kNearMargin, every sample of the arc lies
+// within the limit of its hint's entry, and so answers yes. The margin
+// covers the single-precision pieces (half a unit in the last place of
+// coordinates within kNearRange, 2^-9) and the double rounding of samples,
+// table and distances many times over.
+constexpr double kNearRange = 65536.0;
+constexpr double kNearMargin = 1.0 / 64;
+
+static_assert(kCoarseSteps / kArcSamples == 8, "PiecesSettleArcs names the divisors of 8");
+
+bool InNearRange(TPointF p) { return BothAtMost(Abs(Pair(p)), Pair(kNearRange, kNearRange)); }
+
+// The squared distance an arc's control points may lie from its piece's
+// for the arc to be settled, or -1 when no arc of the run is settled so.
+double SettledSquared(const TCubic& c, const TPointF* pts, int m, double limit) {
+  if (!PiecesSettleArcs(m) || !(limit >= 2.0 * kNearMargin && limit <= kNearRange)) return -1.0;
+  if (!(InNearRange(c.P0) && InNearRange(c.P1) && InNearRange(c.P2) && InNearRange(c.P3))) return -1.0;
+  for (int k = 0; k <= m + 1; ++k) {
+    if (!InNearRange(pts[k])) return -1.0;
+  }
+  const double near = limit - kNearMargin;
+  return near * near;
+}
+
+bool ArcNearPiece(const TCubic& piece, TPair start, TPair q, TPair end, double settledSquared) {
+  const TPair twiceQ = 2.0 * q;
+  return SquaredLength(Pair(piece.P0) - start) <= settledSquared &&
+         SquaredLength(Pair(piece.P3) - end) <= settledSquared &&
+         SquaredLength(Pair(piece.P1) - (twiceQ + start) / 3.0) <= settledSquared &&
+         SquaredLength(Pair(piece.P2) - (twiceQ + end) / 3.0) <= settledSquared;
 }
 
 }  // namespace
@@ -253,23 +296,31 @@ double DistanceToCubic(const TCubic& c, double px, double py) { return NearestOn
 double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
   NearestOnCubic nearest(c);
   double worst = 0.0;
-  ForEachArcSample(pts, m, [&](TPair p, int) {
-    worst = std::max(worst, nearest.Distance(p));
-    return true;
-  });
+  ForEachArcSample(
+      pts, m, [](int, TPair, TPair, TPair) { return false; },
+      [&](TPair p, int) {
+        worst = std::max(worst, nearest.Distance(p));
+        return true;
+      });
   return worst;
 }
 
-bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit) {
+bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit, const TCubic* pieces) {
   // RunDeviation <= limit: no sample above it (a NaN distance counts for
   // nothing there, as std::max passes it over).
   NearestOnCubic nearest(c);
   const double stopSquared = limit * limit;
+  const double settledSquared = pieces != nullptr ? SettledSquared(c, pts, m, limit) : -1.0;
   bool within = true;
-  ForEachArcSample(pts, m, [&](TPair p, int hint) {
-    within = nearest.Within(p, limit, stopSquared, hint);
-    return within;
-  });
+  ForEachArcSample(
+      pts, m,
+      [&](int k, TPair start, TPair q, TPair end) {
+        return settledSquared >= 0.0 && ArcNearPiece(pieces[k - 1], start, q, end, settledSquared);
+      },
+      [&](TPair p, int hint) {
+        within = nearest.Within(p, limit, stopSquared, hint);
+        return within;
+      });
   return within;
 }
 

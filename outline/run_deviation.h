@@ -14,8 +14,17 @@ namespace vez {
 double RunDeviation(const TCubic& c, const TPointF* pts, int m);
 
 // RunDeviation (c, pts, m) <= limit, found with less work when the answer
-// is known early.
-bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit);
+// is known early. pieces, when given: the m restrictions of c to the
+// intervals [(k - 1) / m, k / m], as single-precision points (RunErrorWithin
+// forms them); where PiecesSettleArcs (m), an arc lying near its piece
+// answers for its samples without the search.
+bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit,
+                        const TCubic* pieces = nullptr);
+
+// Whether RunDeviationWithin has a use for the pieces of a run of m
+// off-curve points: m divides 8, and so every sample lies at the parameter
+// of a table entry.
+inline bool PiecesSettleArcs(int m) { return m == 2 || m == 4 || m == 8; }
 
 // The distance from p to the nearest point of c.
 double DistanceToCubic(const TCubic& c, double px, double py);

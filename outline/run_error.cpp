@@ -145,26 +145,28 @@ class TPieceWalk {
 };
 
 template <Magnitude kMagnitude, class Visit>
-void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit) {
+void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit, TCubic* pieces) {
   TPointF prev = c.P0;
   TPieceWalk<kMagnitude> walk(c, m);
   for (int i = 1; i <= m; ++i) {
     const TCubic sub = walk.Next(i);
+    if (pieces != nullptr) pieces[i - 1] = sub;
     if (!visit(PieceErrorOf<kMagnitude>(sub, prev, pts[i], sub.P3))) return;
     prev = sub.P3;
   }
 }
 
 // Calls visit (e) with the PieceError of each of the m intervals of the run,
-// in order, until visit returns false.
+// in order, until visit returns false; each interval's piece of c goes to
+// pieces[i - 1] on the way, when pieces is given.
 template <class Visit>
-void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit) {
+void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit, TCubic* pieces = nullptr) {
   bool modest = Modest(c.P0) && Modest(c.P1) && Modest(c.P2) && Modest(c.P3);
   for (int i = 1; modest && i <= m; ++i) modest = Modest(pts[i]);
   if (modest) {
-    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit);
+    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit, pieces);
   } else {
-    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit);
+    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit, pieces);
   }
 }
 
@@ -183,14 +185,17 @@ float RunError(const TCubic& c, const TPointF* pts, int m) {
   return worst;
 }
 
-bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit) {
+bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces) {
   // RunError starts from 0 and takes only a larger piece error (never a NaN).
   if (!(0.0f <= limit)) return false;
   bool within = true;
-  ForEachPieceError(c, pts, m, [&](float e) {
-    within = !(e > limit);
-    return within;
-  });
+  ForEachPieceError(
+      c, pts, m,
+      [&](float e) {
+        within = !(e > limit);
+        return within;
+      },
+      pieces);
   return within;
 }
 

@@ -23,6 +23,8 @@ float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TP
 float RunError(const TCubic& c, const TPointF* pts, int m);
 
 // RunError (c, pts, m) <= limit, left off at the first interval beyond it.
-bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit);
+// pieces, when given (room for m): where the answer is yes, the m
+// restrictions of c to its intervals, as the estimate formed them.
+bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces = nullptr);
 
 }  // namespace vez

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "outline/cubic.h"
@@ -277,26 +278,39 @@ std::vector<std::vector<TPointF>> ArcRuns(int count) {
 
 // The answers "within the limit" that the conversion asks for, found with
 // early exits, are the full measures' own: the runs with their kept cubic,
-// that cubic pushed off, and limits on both sides of the measure.
+// that cubic pushed off, and limits on both sides of the measure. The
+// deviation check is asked with and without the cubic's pieces (which let
+// arcs near them answer without their samples), for runs placed near the
+// origin, near the edge of the range where pieces are used and beyond it,
+// and with limits about the margin those answers keep.
 TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
   const auto runs = ArcRuns(400);
-  for (std::size_t trial = 0; trial < runs.size(); ++trial) {
-    const std::vector<TPointF>& run = runs[trial];
-    const int m = static_cast<int>(run.size()) - 2;
-    TCubic cubic = FitRun(run.data(), m + 1).cubic;
-    for (int push : {0, 2, 5, 40}) {
-      TCubic c = cubic;
-      c.P1.x += static_cast<float>(push);
-      c.P2.y -= static_cast<float>(push);
-      const double deviation = RunDeviation(c, run.data(), m);
-      for (double limit : {0.5, 3.0, 10.0, deviation, std::nextafter(deviation, 0.0)}) {
-        EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit), deviation <= limit)
-            << "trial " << trial << " push " << push << " limit " << limit;
-      }
-      const float error = RunError(c, run.data(), m);
-      for (float limit : {0.5f, 3.0f, 10.0f, error, std::nextafter(error, 0.0f)}) {
-        EXPECT_EQ(RunErrorWithin(c, run.data(), m, limit), error <= limit)
-            << "trial " << trial << " push " << push << " limit " << limit;
+  for (float shift : {0.0f, 63000.0f, 70000.0f}) {
+    for (std::size_t trial = 0; trial < runs.size(); ++trial) {
+      std::vector<TPointF> run = runs[trial];
+      for (TPointF& p : run) p = {p.x + shift, p.y - shift};
+      const int m = static_cast<int>(run.size()) - 2;
+      TCubic cubic = FitRun(run.data(), m + 1).cubic;
+      for (float push : {0.0f, 0.5f, 2.0f, 5.0f, 40.0f}) {
+        TCubic c = cubic;
+        c.P1.x += push;
+        c.P2.y -= push;
+        std::vector<TCubic> pieces(static_cast<std::size_t>(m));
+        ASSERT_TRUE(RunErrorWithin(c, run.data(), m, std::numeric_limits<float>::infinity(), pieces.data()));
+        const double deviation = RunDeviation(c, run.data(), m);
+        for (double limit : {0.5, 3.0, 10.0, deviation, std::nextafter(deviation, 0.0), deviation + 1.0 / 64,
+                             std::nextafter(deviation + 1.0 / 64, 0.0), deviation + 0.02, 1.0 / 32,
+                             std::nextafter(1.0 / 32, 0.0)}) {
+          const std::string where = "trial " + std::to_string(trial) + " shift " + std::to_string(shift) + " push " +
+                                    std::to_string(push) + " limit " + std::to_string(limit);
+          EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit), deviation <= limit) << where;
+          EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit, pieces.data()), deviation <= limit) << where;
+        }
+        const float error = RunError(c, run.data(), m);
+        for (float limit : {0.5f, 3.0f, 10.0f, error, std::nextafter(error, 0.0f)}) {
+          EXPECT_EQ(RunErrorWithin(c, run.data(), m, limit), error <= limit)
+              << "trial " << trial << " push " << push << " limit " << limit;
+        }
       }
     }
   }
