@@ -1,6 +1,7 @@
 #include "outline/run_error.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 
 #include "outline/real_pair.h"
@@ -91,6 +92,37 @@ float PieceErrorOf(const TCubic& sub, TPointF S, TPointF Q, TPointF E) {
   return ToSingle(std::sqrt(SquaredLength(Max(Abs(box.hi), Abs(box.lo)))));
 }
 
+// The factors of one interval [a, b] = [(i - 1) / m, i / m], each formed as
+// SubCubic forms it: the first de Casteljau sums at b, the blossoms of the
+// inner control points and the cubic's point at b.
+struct TIntervalWeights {
+  TPair iv, v;            // 1 - b, b (the sums at b)
+  TPair ia2, aia2, a2;    // (1 - a)^2, 2 a (1 - a), a^2
+  TPair ib2, bib2, b2;    // (1 - b)^2, 2 b (1 - b), b^2
+  TPair w0, w1, w2, w3;   // s^3, 3 b s^2, 3 b^2 s, b^3 with s = 1 - b
+};
+
+constexpr TIntervalWeights IntervalWeightsOf(int i, int m) {
+  const double a = static_cast<double>(i - 1) / m, b = static_cast<double>(i) / m;
+  const double ia = 1.0 - a, ib = 1.0 - b, s = 1.0 - b;
+  auto both = [](double w) { return TPair{w, w}; };
+  return {both(1.0 - b),       both(b),
+          both(ia * ia),       both(2.0 * a * ia),        both(a * a),
+          both(ib * ib),       both(2.0 * b * ib),        both(b * b),
+          both(s * s * s),     both(3.0 * b * (s * s)),   both(3.0 * (b * b) * s), both(b * b * b)};
+}
+
+// The weights of every interval of runs of up to kTabledIntervals
+// off-curve points, those of m intervals from entry m (m - 1) / 2 on.
+constexpr int kTabledIntervals = 8;
+constexpr auto kIntervalWeights = [] {
+  std::array<TIntervalWeights, kTabledIntervals * (kTabledIntervals + 1) / 2> table{};
+  for (int m = 1; m <= kTabledIntervals; ++m) {
+    for (int i = 1; i <= m; ++i) table[m * (m - 1) / 2 + i - 1] = IntervalWeightsOf(i, m);
+  }
+  return table;
+}();
+
 // The restrictions of a cubic to the m equal intervals [(i - 1) / m, i / m],
 // one after another, each as SubCubic forms it. An interval's inner control
 // points are blossoms built from the first de Casteljau sums
@@ -100,28 +132,26 @@ template <Magnitude kMagnitude>
 class TPieceWalk {
  public:
   TPieceWalk(const TCubic& c, int m)
-      : p0_(Pair(c.P0)), p1_(Pair(c.P1)), p2_(Pair(c.P2)), p3_(Pair(c.P3)), m_(m) {
-    v_ = 0.0;
+      : p0_(Pair(c.P0)), p1_(Pair(c.P1)), p2_(Pair(c.P2)), p3_(Pair(c.P3)), m_(m),
+        tabled_(m >= 1 && m <= kTabledIntervals ? &kIntervalWeights[m * (m - 1) / 2] : nullptr) {
     // The cubic's point at 0 is P0, for finite control points up to the
     // sign of a zero, which no piece error sees (it takes magnitudes).
-    at_ = kMagnitude == Magnitude::kModest ? c.P0 : EvalCubic(c, v_);
-    Sums(v_, sums_);
+    at_ = kMagnitude == Magnitude::kModest ? c.P0 : EvalCubic(c, 0.0);
+    const TPair one = Pair(1.0, 1.0), zero = Pair(0.0, 0.0);
+    Sums(one, zero, sums_);
   }
 
   // The piece of interval i (i = 1 .. m, in order): its start was the end
   // of piece i - 1.
   TCubic Next(int i) {
-    const double a = v_, b = static_cast<double>(i) / m_;
+    const TIntervalWeights w = tabled_ != nullptr ? tabled_[i - 1] : IntervalWeightsOf(i, m_);
     TPair next[3];
-    Sums(b, next);
-    const double ia = 1.0 - a, ib = 1.0 - b;
+    Sums(w.iv, w.v, next);
     TCubic r;
     r.P0 = at_;
-    r.P1 = Store<kMagnitude>(ia * ia * next[0] + 2.0 * a * ia * next[1] + a * a * next[2]);
-    r.P2 = Store<kMagnitude>(ib * ib * sums_[0] + 2.0 * b * ib * sums_[1] + b * b * sums_[2]);
-    const double s = 1.0 - b;
-    r.P3 = Store<kMagnitude>(s * s * s * p0_ + 3.0 * b * (s * s) * p1_ + 3.0 * (b * b) * s * p2_ + b * b * b * p3_);
-    v_ = b;
+    r.P1 = Store<kMagnitude>(w.ia2 * next[0] + w.aia2 * next[1] + w.a2 * next[2]);
+    r.P2 = Store<kMagnitude>(w.ib2 * sums_[0] + w.bib2 * sums_[1] + w.b2 * sums_[2]);
+    r.P3 = Store<kMagnitude>(w.w0 * p0_ + w.w1 * p1_ + w.w2 * p2_ + w.w3 * p3_);
     at_ = r.P3;
     for (int k = 0; k < 3; ++k) sums_[k] = next[k];
     return r;
@@ -130,8 +160,8 @@ class TPieceWalk {
   TPointF Start() const { return at_; }
 
  private:
-  void Sums(double v, TPair* sums) const {
-    const double iv = 1.0 - v;
+  // The sums at v, with iv = 1 - v.
+  void Sums(TPair iv, TPair v, TPair* sums) const {
     sums[0] = iv * p0_ + v * p1_;
     sums[1] = iv * p1_ + v * p2_;
     sums[2] = iv * p2_ + v * p3_;
@@ -139,8 +169,8 @@ class TPieceWalk {
 
   TPair p0_, p1_, p2_, p3_;
   int m_;
-  double v_;        // the parameter the next piece starts at
-  TPointF at_;      // the cubic's point there
+  const TIntervalWeights* tabled_;  // the run's intervals' weights, when tabled
+  TPointF at_;      // the cubic's point where the next piece starts
   TPair sums_[3];   // the first de Casteljau sums there
 };
 

@@ -316,6 +316,43 @@ TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
   }
 }
 
+// RunError's walk over the intervals (sums shared between neighbours, the
+// factors of short runs from a table, pieces kept for the deviation check)
+// gives the stated steps' figures to the bit: each interval's piece is
+// SubCubic's, each error PieceError's against the cubic's own points, for
+// runs of every length near the origin and far out.
+TEST(RunErrorTest, MeasuresAsTheStatedSteps) {
+  const auto runs = ArcRuns(300);
+  for (float shift : {0.0f, 70000.0f, 3.0e6f}) {
+    for (std::size_t trial = 0; trial < runs.size(); ++trial) {
+      std::vector<TPointF> run = runs[trial];
+      for (TPointF& p : run) p = {p.x + shift, p.y - shift};
+      const int m = static_cast<int>(run.size()) - 2;
+      for (float push : {0.0f, 3.0f, 60.0f}) {
+        TCubic c = FitRun(run.data(), m + 1).cubic;
+        c.P1.x += push;
+        c.P2.y -= push;
+        float worst = 0.0f;
+        TPointF prev = c.P0;
+        std::vector<TCubic> expectedPieces;
+        for (int i = 1; i <= m; ++i) {
+          const double t0 = static_cast<double>(i - 1) / m, t1 = static_cast<double>(i) / m;
+          const TPointF end = EvalCubic(c, t1);
+          worst = std::max(worst, PieceError(c, t0, t1, prev, run[i], end));
+          expectedPieces.push_back(SubCubic(c, t0, t1));
+          prev = end;
+        }
+        const std::string where =
+            "trial " + std::to_string(trial) + " shift " + std::to_string(shift) + " push " + std::to_string(push);
+        EXPECT_EQ(RunError(c, run.data(), m), worst) << where;
+        std::vector<TCubic> pieces(static_cast<std::size_t>(m));
+        ASSERT_TRUE(RunErrorWithin(c, run.data(), m, std::numeric_limits<float>::infinity(), pieces.data()));
+        EXPECT_EQ(pieces, expectedPieces) << where;
+      }
+    }
+  }
+}
+
 // The run check's sampling rule written out plainly, one coordinate at a
 // time: the table of 33 points, the first nearest of them, four Newton
 // steps within its two cells, the least distance met.
