@@ -38,28 +38,40 @@ void TContourWalker::FindContours(const TGlyphParseState& glyph) {
 void TContourWalker::BuildSequence(const TGlyphParseState& glyph, std::uint32_t first,
                                    std::uint32_t last) {
   auto on = [&](std::uint32_t i) { return (glyph.FlagBuf[i] & kFlagOnCurve) != 0; };
-  auto point = [&](std::uint32_t i) { return WalkPoint{ToReal(glyph.PointBuf[i]), on(i)}; };
-  sequence_.clear();
-  startIsMidpoint_ = false;
-  if (on(first)) {
-    for (std::uint32_t i = first; i <= last; ++i) sequence_.push_back(point(i));
-  } else if (last > first && on(last)) {
-    sequence_.push_back(point(last));
-    for (std::uint32_t i = first; i < last; ++i) sequence_.push_back(point(i));
+  const bool startsOn = on(first);
+  const bool rotated = !startsOn && last > first && on(last);
+  startIsMidpoint_ = !startsOn && !rotated;
+  count_ = std::size_t{last - first} + 1 + (startIsMidpoint_ ? 1 : 0);
+  if (points_.size() < count_ + 1) {
+    points_.resize(count_ + 1);
+    onCurve_.resize(count_ + 1);
+  }
+  TPointF* points = points_.data();
+  std::uint8_t* onCurve = onCurve_.data();
+  std::size_t k = 0;
+  auto put = [&](std::uint32_t i) {
+    points[k] = ToReal(glyph.PointBuf[i]);
+    onCurve[k] = on(i) ? 1 : 0;
+    ++k;
+  };
+  if (startsOn) {
+    for (std::uint32_t i = first; i <= last; ++i) put(i);
+  } else if (rotated) {
+    put(last);
+    for (std::uint32_t i = first; i < last; ++i) put(i);
   } else {
     TPointF a = ToReal(glyph.PointBuf[last]);
     TPointF b = ToReal(glyph.PointBuf[first]);
-    sequence_.push_back({ToSinglePoint((static_cast<double>(a.x) + b.x) / 2.0,
-                                       (static_cast<double>(a.y) + b.y) / 2.0),
-                         true});
-    startIsMidpoint_ = true;
-    for (std::uint32_t i = first; i <= last; ++i) sequence_.push_back(point(i));
+    points[0] = ToSinglePoint((static_cast<double>(a.x) + b.x) / 2.0, (static_cast<double>(a.y) + b.y) / 2.0);
+    onCurve[0] = 1;
+    k = 1;
+    for (std::uint32_t i = first; i <= last; ++i) put(i);
   }
 }
 
-void TContourWalker::EmitCurves(TGlyphStore& store, float unitDivisor) {
+void TContourWalker::EmitCurves(TGlyphStore& store, float unitDivisor, const TPointF* pts, int n) {
   cubics_.clear();
-  ConvertRunCubics(run_.data(), static_cast<int>(run_.size()) - 1, cubics_, tolerance_);
+  ConvertRunCubics(pts, n, cubics_, tolerance_);
   for (const TCubic& c : cubics_) {
     PutNode(store, ScaleReal(c.P1.x, unitDivisor), ScaleReal(c.P1.y, unitDivisor), ntCurveCtl1);
     PutNode(store, ScaleReal(c.P2.x, unitDivisor), ScaleReal(c.P2.y, unitDivisor), ntCurveCtl2);
@@ -68,7 +80,7 @@ void TContourWalker::EmitCurves(TGlyphStore& store, float unitDivisor) {
 }
 
 void TContourWalker::WalkSequence(TGlyphStore& store, float unitDivisor) {
-  const TPointF start = sequence_[0].p;
+  const TPointF start = points_[0];
   if (startIsMidpoint_) {
     PutNode(store, ScaleReal(start.x, unitDivisor), ScaleReal(start.y, unitDivisor), ntMoveTo);
   } else {
@@ -77,28 +89,24 @@ void TContourWalker::WalkSequence(TGlyphStore& store, float unitDivisor) {
   }
   bool inRun = false;
   std::size_t runStart = 0;
-  for (std::size_t j = 1; j < sequence_.size(); ++j) {
-    const WalkPoint& w = sequence_[j];
-    if (!w.onCurve) {
+  const std::size_t count = count_;
+  for (std::size_t j = 1; j < count; ++j) {
+    if (onCurve_[j] == 0) {
       if (!inRun) {
         runStart = j - 1;
         inRun = true;
       }
     } else if (inRun) {
-      run_.clear();
-      for (std::size_t k = runStart; k <= j; ++k) run_.push_back(sequence_[k].p);
-      EmitCurves(store, unitDivisor);
+      EmitCurves(store, unitDivisor, points_.data() + runStart, static_cast<int>(j - runStart));
       inRun = false;
     } else {
-      PutNode(store, ScaleCoord(Whole(w.p.x), unitDivisor), ScaleCoord(Whole(w.p.y), unitDivisor),
-              ntLineTo);
+      const TPointF p = points_[j];
+      PutNode(store, ScaleCoord(Whole(p.x), unitDivisor), ScaleCoord(Whole(p.y), unitDivisor), ntLineTo);
     }
   }
   if (inRun) {  // the closing curve, back onto the contour's first point
-    run_.clear();
-    for (std::size_t k = runStart; k < sequence_.size(); ++k) run_.push_back(sequence_[k].p);
-    run_.push_back(start);
-    EmitCurves(store, unitDivisor);
+    points_[count] = start;
+    EmitCurves(store, unitDivisor, points_.data() + runStart, static_cast<int>(count - runStart));
   }
 }
 

@@ -27,21 +27,21 @@ class TContourWalker {
   void Convert(TGlyphStore& store, const TGlyphParseState& glyph, float unitDivisor);
 
  private:
-  struct WalkPoint {
-    TPointF p;
-    bool onCurve;
-  };
-
   // The contours as the walk meets them: [first, last] point index pairs.
   void FindContours(const TGlyphParseState& glyph);
   void BuildSequence(const TGlyphParseState& glyph, std::uint32_t first, std::uint32_t last);
   void WalkSequence(TGlyphStore& store, float unitDivisor);
-  void EmitCurves(TGlyphStore& store, float unitDivisor);
+  // The run pts[0 .. n] (n - 1 off-curve points) as curves.
+  void EmitCurves(TGlyphStore& store, float unitDivisor, const TPointF* pts, int n);
 
   std::vector<std::pair<std::uint32_t, std::uint32_t>> contours_;
-  std::vector<WalkPoint> sequence_;  // one contour, beginning on-curve
+  // One contour, beginning on-curve: its count_ points (each run's points
+  // lie side by side, and are converted where they lie; one more entry
+  // holds the closing curve's end) and whether each is on-curve.
+  std::vector<TPointF> points_;
+  std::vector<std::uint8_t> onCurve_;
+  std::size_t count_ = 0;
   bool startIsMidpoint_ = false;
-  std::vector<TPointF> run_;         // the points of the current run
   std::vector<TCubic> cubics_;
   float tolerance_ = 0.0f;           // of the runs, in font units (RunTolerance)
 };
