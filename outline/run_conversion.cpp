@@ -1,5 +1,7 @@
 #include "outline/run_conversion.h"
 
+#include <array>
+
 #include "outline/curve_refit.h"
 #include "outline/real_pair.h"
 #include "outline/run_deviation.h"
@@ -122,8 +124,9 @@ void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics, fl
   bool follows = true;
   if (n != 2) {
     const int m = n - 1;
-    TCubic piecesOfRun[8];
-    TCubic* pieces = m <= 8 && PiecesSettleArcs(m) ? piecesOfRun : nullptr;
+    // Room for the pieces, kept from run to run rather than cleared for each.
+    thread_local std::array<TCubic, 8> piecesOfRun;
+    TCubic* pieces = m <= 8 && PiecesSettleArcs(m) ? piecesOfRun.data() : nullptr;
     if (!RunErrorWithin(c, pts, m, tolerance, pieces)) {
       follows = RefitRun(c, pts, m) && RunErrorWithin(c, pts, m, tolerance, pieces);
     }
