@@ -17,15 +17,6 @@ std::int16_t Add16(std::int16_t a, std::int16_t b) {
 
 TOutlineNode ReadNode(const std::uint8_t* p) { return {ReadLE16(p), ReadLE16(p + 2), p[4]}; }
 
-bool PutNode(TGlyphStore& store, std::int16_t x, std::int16_t y, std::uint8_t type) {
-  auto ux = static_cast<std::uint16_t>(x);
-  auto uy = static_cast<std::uint16_t>(y);
-  const std::uint8_t bytes[kNodeSize] = {static_cast<std::uint8_t>(ux & 0xFF), static_cast<std::uint8_t>(ux >> 8),
-                                         static_cast<std::uint8_t>(uy & 0xFF), static_cast<std::uint8_t>(uy >> 8),
-                                         type};
-  return store.PutBytes(bytes, kNodeSize);
-}
-
 bool PutTranslated(TGlyphStore& store, const std::uint8_t* nodes, std::size_t byteCount,
                    std::int16_t dx, std::int16_t dy) {
   for (std::size_t i = 0; i < byteCount / kNodeSize; ++i) {

@@ -32,7 +32,15 @@ struct TOutlineNode {
 TOutlineNode ReadNode(const std::uint8_t* p);
 
 // Appends one node; false when the buffer refused a byte (error 105 is set).
-bool PutNode(TGlyphStore& store, std::int16_t x, std::int16_t y, std::uint8_t type);
+// Here, as every point of an outline passes through it.
+inline bool PutNode(TGlyphStore& store, std::int16_t x, std::int16_t y, std::uint8_t type) {
+  const auto ux = static_cast<std::uint16_t>(x);
+  const auto uy = static_cast<std::uint16_t>(y);
+  const std::uint8_t bytes[kNodeSize] = {static_cast<std::uint8_t>(ux & 0xFF), static_cast<std::uint8_t>(ux >> 8),
+                                         static_cast<std::uint8_t>(uy & 0xFF), static_cast<std::uint8_t>(uy >> 8),
+                                         type};
+  return store.PutBytes(bytes, kNodeSize);
+}
 
 // Copies the whole nodes of a stored payload shifted by (dx, dy) host units,
 // with 16-bit integer addition.
