@@ -7,7 +7,8 @@
 # for every import, and loading and resolving thirteen shared libraries
 # took more than half of its start, though an unwatched import never draws
 # and a headless one never talks to an X server. Without the archives (or
-# in a sanitizer build) everything links the shared libraries.
+# in a sanitizer build) everything links the shared libraries, and the
+# global property VEZ_DRAWING_SHARED_ONLY says so.
 
 function(vez_static_archives out)
   set(paths "")
@@ -29,6 +30,7 @@ function(vez_drawing_libs name)
   vez_static_archives(archives ${D_STATIC})
   if(VEZ_SANITIZE OR NOT archives)
     target_link_libraries(${name} INTERFACE ${D_SHARED})
+    set_property(GLOBAL PROPERTY VEZ_DRAWING_SHARED_ONLY TRUE)
     return()
   endif()
   set(static_wanted "$<BOOL:$<TARGET_PROPERTY:VEZ_STATIC_DRAWING>>")

@@ -20,3 +20,12 @@ endif()
 # A program needs only the shared libraries its code calls: vez-convert and
 # vez-dump, which draw nothing, start without the drawing libraries.
 add_link_options(-Wl,--as-needed)
+
+# Start-up of every process (the host path starts two): the dynamic loader
+# applies the relative relocations from a packed table, a few kilobytes
+# read instead of some 170 for vez.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VEZ_LINKER_PACKS_RELOCS)
+if(VEZ_LINKER_PACKS_RELOCS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()

@@ -27,24 +27,38 @@ bool YesNoValue(const char* value) {
   return value[0] == 'Y' || value[0] == 'y' || (value[0] != '\0' && (value[1] == 'n' || value[1] == 'N'));
 }
 
+bool YesNoOf(const ProfileSnapshot& settings, ProfileName section, ProfileName key, bool default_value) {
+  const std::string value = settings.Get(NameText(section), NameText(key), default_value ? "Yes" : "No", kYesNoChars);
+  return YesNoValue(value.c_str());
+}
+
+// At user level 1 the options are fixed and the file is not read.
+void SetUserLevelOptions() {
+  ImportOptions.PasteComposites = 0;
+  ImportOptions.TranslateMac = 1;
+  ImportOptions.Optimize = 1;
+  ImportOptions.Autohint = 1;
+}
+
+// The five options from one reading of the settings file.
+void LoadOptionsFrom(const ProfileSnapshot& settings) {
+  ImportOptions.SkipEmpty = YesNoOf(settings, kImportSection, kSkipEmptyKey, true);
+  ImportOptions.PasteComposites = YesNoOf(settings, kImportSection, kPasteCompositesKey, false);
+  ImportOptions.TranslateMac = YesNoOf(settings, kImportSection, kTranslateMacKey, true);
+  ImportOptions.Optimize = YesNoOf(settings, kImportSection, kOptimizeKey, true);
+  ImportOptions.Autohint = YesNoOf(settings, kImportSection, kAutohintKey, true);
+}
+
 }  // namespace
 
 bool ReadYesNo(ProfileName section, ProfileName key, bool default_value) {
-  char value[kYesNoChars + 1] = {};
-  std::string file = SettingsFilePath();
-  GetPrivateProfileString(NameText(section).c_str(), NameText(key).c_str(),
-                          default_value ? "Yes" : "No", value, sizeof value, file.c_str());
-  return YesNoValue(value);
+  return YesNoOf(ProfileSnapshot(SettingsFilePath()), section, key, default_value);
 }
 
 std::string ReadSettingsText(ProfileName section, ProfileName key, const char* default_value,
                              std::size_t max_chars) {
-  std::string buffer(max_chars + 1, '\0');
-  std::string file = SettingsFilePath();
-  int n = GetPrivateProfileString(NameText(section).c_str(), NameText(key).c_str(), default_value,
-                                  buffer.data(), static_cast<int>(buffer.size()), file.c_str());
-  buffer.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-  return buffer;
+  return ProfileSnapshot(SettingsFilePath())
+      .Get(NameText(section), NameText(key), default_value ? default_value : "", max_chars);
 }
 
 bool WriteYesNo(int value, const char* key) {
@@ -54,27 +68,25 @@ bool WriteYesNo(int value, const char* key) {
 
 void LoadOptions() {
   if (UserLevel) {
-    ImportOptions.PasteComposites = 0;
-    ImportOptions.TranslateMac = 1;
-    ImportOptions.Optimize = 1;
-    ImportOptions.Autohint = 1;
-    return;
+    SetUserLevelOptions();
+  } else {
+    LoadOptionsFrom(ProfileSnapshot(SettingsFilePath()));
   }
-  ImportOptions.SkipEmpty = ReadYesNo(kImportSection, kSkipEmptyKey, true);
-  ImportOptions.PasteComposites = ReadYesNo(kImportSection, kPasteCompositesKey, false);
-  ImportOptions.TranslateMac = ReadYesNo(kImportSection, kTranslateMacKey, true);
-  ImportOptions.Optimize = ReadYesNo(kImportSection, kOptimizeKey, true);
-  ImportOptions.Autohint = ReadYesNo(kImportSection, kAutohintKey, true);
 }
 
+// Nothing writes the file between these reads: it is read once.
 void ReadStartupSettings() {
-  std::string directory =
-      ReadSettingsText(kImportSection, kDirectoryKey, kDefaultPattern, kFileNameBufferSize - 1);
+  const ProfileSnapshot settings(SettingsFilePath());
+  const std::string directory = settings.Get(kImportSection, kDirectoryKey, kDefaultPattern, kFileNameBufferSize - 1);
   std::memset(FileDialogName, 0, sizeof FileDialogName);
   std::memcpy(FileDialogName, directory.data(), directory.size());
-  UserLevel = ReadYesNo(kPrefSection, "UserLevel", false);
-  LoadOptions();
-  SetLargeTables(ReadYesNo(kImportSection, "LargeTables", false));
+  UserLevel = YesNoOf(settings, kPrefSection, "UserLevel", false);
+  if (UserLevel) {
+    SetUserLevelOptions();
+  } else {
+    LoadOptionsFrom(settings);
+  }
+  SetLargeTables(YesNoOf(settings, kImportSection, "LargeTables", false));
 }
 
 }  // namespace vez

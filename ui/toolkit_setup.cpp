@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gdi/bitmap_resource.h"
@@ -19,9 +21,12 @@
 namespace vez {
 namespace {
 
+// A bitmap is parsed from its picture when it is first asked for: most
+// runs (an import nobody watches) draw none of them.
 struct LoadedBitmap {
   std::string name;
   HBITMAP bitmap = 0;
+  bool loaded = false;
 };
 
 std::vector<LoadedBitmap>& Bitmaps() {
@@ -43,25 +48,47 @@ void RegisterPicturesAndStrings() {
   }
 }
 
-void LoadBitmaps() {
-  for (const NamedResourceText& p : ToolkitPictures()) {
-    const std::string name(p.name);
-    Bitmaps().push_back(LoadedBitmap{name, LoadBitmap(kProgramModule, name.c_str())});
+void NameBitmaps() {
+  for (const NamedResourceText& p : ToolkitPictures()) Bitmaps().push_back(LoadedBitmap{std::string(p.name)});
+}
+
+void ReportScriptFault(const std::string& error) {
+  std::fprintf(stderr, "vez: dialog resources: %s\n", error.c_str());
+}
+
+// The template of one part of a script, compiled now.
+std::optional<std::string> CompilePart(std::string_view part, int first_line) {
+  std::vector<CompiledDialog> dialogs;
+  std::string error;
+  if (!CompileDialogScript(part, &dialogs, &error, first_line)) {
+    ReportScriptFault(error);
+    return std::nullopt;
   }
+  if (dialogs.size() != 1) return std::nullopt;  // a part holds one dialog by its making
+  const std::vector<BYTE>& bytes = dialogs.front().bytes;
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
 
+// Each template is compiled when a dialog is first made from it; the
+// script is only split into its dialogs here.
 bool RegisterDialogScript(HINSTANCE module, std::string_view script) {
-  std::vector<CompiledDialog> dialogs;
+  const auto text = std::make_shared<const std::string>(script);
+  std::vector<DialogScriptPart> parts;
   std::string error;
-  if (!CompileDialogScript(script, &dialogs, &error)) {
-    std::fprintf(stderr, "vez: dialog resources: %s\n", error.c_str());
+  if (!SplitDialogScript(*text, &parts, &error)) {
+    ReportScriptFault(error);
     return false;
   }
-  for (const CompiledDialog& d : dialogs) {
-    RegisterResource(module, rtDialog, ResourceName(std::string_view(d.name)),
-                     std::string_view(reinterpret_cast<const char*>(d.bytes.data()), d.bytes.size()));
+  for (const DialogScriptPart& part : parts) {
+    const std::size_t offset = static_cast<std::size_t>(part.text.data() - text->data());
+    const std::size_t size = part.text.size();
+    const int first_line = part.first_line;
+    RegisterResourceMaker(module, rtDialog, ResourceName(std::string_view(part.name)),
+                          [text, offset, size, first_line] {
+                            return CompilePart(std::string_view(*text).substr(offset, size), first_line);
+                          });
   }
   return true;
 }
@@ -73,7 +100,7 @@ bool InitDialogToolkit() {
                   RegisterDialogScript(kProgramModule, FileDialogScript());
   RegisterPicturesAndStrings();
   RegisterToolkitClasses();
-  LoadBitmaps();
+  NameBitmaps();
   CreateFileHistory();
   return ok;
 }
@@ -88,8 +115,12 @@ void DoneDialogToolkit() {
 }
 
 HBITMAP ToolkitBitmap(std::string_view name) {
-  for (const LoadedBitmap& b : Bitmaps()) {
+  for (LoadedBitmap& b : Bitmaps()) {
     if (b.name.size() == name.size() && strncasecmp(b.name.c_str(), name.data(), name.size()) == 0) {
+      if (!b.loaded) {
+        b.bitmap = LoadBitmap(kProgramModule, b.name.c_str());
+        b.loaded = true;
+      }
       return b.bitmap;
     }
   }

@@ -20,5 +20,7 @@ COLORREF Palette16(int index);
 // False (out unchanged) when a row holds anything but digits, the rows
 // differ in length, or there is no row at all.
 bool ParsePicture16(std::string_view text, Raster* out);
+// Whether ParsePicture16 would take the text, without making the picture.
+bool IsPicture16(std::string_view text);
 
 }  // namespace vez

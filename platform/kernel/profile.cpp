@@ -122,6 +122,16 @@ std::optional<std::string> ReadProfileValue(std::string_view fileName, std::stri
   return IniDocument(*text).Get(section, key);
 }
 
+ProfileSnapshot::ProfileSnapshot(std::string_view fileName)
+    : document_(readFile(std::string(fileName)).value_or(std::string())) {}
+
+std::string ProfileSnapshot::Get(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                 std::size_t maxChars) const {
+  std::string value = document_.Get(section, key).value_or(std::string(defaultValue));
+  if (value.size() > maxChars) value.resize(maxChars);
+  return value;
+}
+
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
                             int bufferSize, const char* fileName) {
   if (section == nullptr || fileName == nullptr) return copyOut(defaultValue ? defaultValue : "", buffer, bufferSize);

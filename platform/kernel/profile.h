@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kernel/ini_document.h"
 #include "platform/kernel/win_types.h"
 
 namespace vez {
@@ -40,5 +41,21 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
 // The same for C++ callers: the value, or nothing when the key is missing.
 std::optional<std::string> ReadProfileValue(std::string_view fileName, std::string_view section,
                                             std::string_view key);
+
+// A profile file read once, for several values read together (the settings
+// read at start): every value is the file's as it stood when it was read,
+// as the same reads one by one would give while nothing writes the file.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(std::string_view fileName);
+
+  // What GetPrivateProfileString gives for the key into a buffer of
+  // maxChars + 1 characters: the value, or the default, cut to maxChars.
+  std::string Get(std::string_view section, std::string_view key, std::string_view defaultValue,
+                  std::size_t maxChars) const;
+
+ private:
+  IniDocument document_;
+};
 
 }  // namespace vez

@@ -24,9 +24,15 @@ std::string upper(std::string_view s) {
 using DataKey = std::tuple<HINSTANCE, WORD, WORD, std::string>;
 using StringKey = std::pair<HINSTANCE, UINT>;
 
+// Bytes, or the maker that gives them on first use.
+struct DataEntry {
+  std::string bytes;
+  ResourceMaker make;
+};
+
 struct Registry {
   std::mutex mutex;
-  std::map<DataKey, std::string> data;
+  std::map<DataKey, DataEntry> data;
   std::map<StringKey, std::string> strings;
 };
 
@@ -79,7 +85,13 @@ bool splitLine(std::string_view line, UINT& id, std::string_view& text) {
 void RegisterResource(HINSTANCE module, WORD type, const ResourceName& name, std::string_view data) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  r.data[keyOf(module, type, name)] = std::string(data);
+  r.data[keyOf(module, type, name)] = DataEntry{std::string(data), nullptr};
+}
+
+void RegisterResourceMaker(HINSTANCE module, WORD type, const ResourceName& name, ResourceMaker make) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.data[keyOf(module, type, name)] = DataEntry{std::string(), std::move(make)};
 }
 
 std::optional<std::string_view> FindResourceData(HINSTANCE module, WORD type, const ResourceName& name) {
@@ -87,7 +99,18 @@ std::optional<std::string_view> FindResourceData(HINSTANCE module, WORD type, co
   std::lock_guard lock(r.mutex);
   const auto it = r.data.find(keyOf(module, type, name));
   if (it == r.data.end()) return std::nullopt;
-  return std::string_view(it->second);  // entries are never removed, only replaced
+  DataEntry& entry = it->second;
+  if (entry.make) {
+    const ResourceMaker make = std::move(entry.make);
+    entry.make = nullptr;
+    std::optional<std::string> made = make();
+    if (!made) {
+      r.data.erase(it);  // never asked for before, so no view of it is held
+      return std::nullopt;
+    }
+    entry.bytes = std::move(*made);
+  }
+  return std::string_view(entry.bytes);  // entries stay until they are replaced
 }
 
 void RegisterString(HINSTANCE module, UINT id, std::string_view text) {

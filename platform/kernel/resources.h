@@ -7,6 +7,7 @@
 // UTF-8 and converted when registered.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,15 @@ struct ResourceName {
 
 // Registers (or replaces) a resource's bytes.
 void RegisterResource(HINSTANCE module, WORD type, const ResourceName& name, std::string_view data);
+
+// Registers (or replaces) a resource whose bytes are made when it is first
+// asked for: the maker runs once, at the first FindResourceData of that
+// name, and its bytes are kept from then on; a maker that gives nothing
+// leaves the module without that resource. For resources that cost work
+// to build and that many runs never use (templates compiled from text).
+// The maker runs under the registry's lock: it must not use the registry.
+using ResourceMaker = std::function<std::optional<std::string>()>;
+void RegisterResourceMaker(HINSTANCE module, WORD type, const ResourceName& name, ResourceMaker make);
 
 // The bytes of a resource; nothing when the module has no such resource.
 // The view stays valid until the same resource is registered again.

@@ -16,8 +16,7 @@ constexpr std::int64_t kMaxPos = std::numeric_limits<std::int32_t>::max();
 
 // Regular files and character devices (/dev/null, /dev/full) only: a pipe,
 // socket or directory could block a read or cannot be read at all.
-int refusedKind(int fd) {
-  struct stat st {};
+int refusedKind(int fd, struct stat& st) {
   if (fstat(fd, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return EINVAL;
@@ -50,7 +49,7 @@ bool TBufferedFileStream::Open(const char* path, StreamMode mode,
     return false;
   }
   writable_ = mode == StreamMode::Create;
-  int flags = O_CLOEXEC | O_NONBLOCK | (writable_ ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY);
+  int flags = O_CLOEXEC | O_NONBLOCK | (writable_ ? O_RDWR | O_CREAT : O_RDONLY);
   int fd;
   do {
     fd = ::open(path, flags, 0666);
@@ -59,7 +58,13 @@ bool TBufferedFileStream::Open(const char* path, StreamMode mode,
     fail(stOpenError, errno);
     return false;
   }
-  int refused = refusedKind(fd);
+  struct stat st {};
+  int refused = refusedKind(fd, st);
+  // Only a file with contents is truncated: truncating marks a file for
+  // writing out at its close (ext4 does so, that a rewrite survives a
+  // crash), a cost a file made empty just before (the import's reserved
+  // temporary file) need not pay.
+  if (refused == 0 && writable_ && S_ISREG(st.st_mode) && st.st_size > 0 && ftruncate(fd, 0) != 0) refused = errno;
   if (refused == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
   if (refused != 0) {
     ::close(fd);

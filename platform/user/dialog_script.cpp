@@ -19,6 +19,14 @@ struct Token {
   int line = 0;
 };
 
+// Character classes as <cctype> gives them in the "C" locale, the only one
+// the program runs in, without a library call per character.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsWordChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -27,7 +35,39 @@ int HexValue(char c) {
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view s) : s_(s) {}
+  explicit Lexer(std::string_view s, int first_line = 1) : s_(s), line_(first_line) {}
+
+  std::size_t pos() const { return pos_; }
+  int line() const { return line_; }
+
+  // Steps over the next token without decoding it: its kind, and where it
+  // lies in the script. Tokens are told apart exactly as Next does; what a
+  // number or a text holds is checked only by Next.
+  bool Skip(Tok* kind, std::string_view* span, std::string* error) {
+    SkipSpaceAndComments();
+    *kind = Tok::End;
+    if (pos_ >= s_.size()) return true;
+    const std::size_t start = pos_;
+    const char c = s_[pos_];
+    if (c == ',' || c == '|') {
+      *kind = c == ',' ? Tok::Comma : Tok::Bar;
+      ++pos_;
+    } else if (c == '"') {
+      *kind = Tok::Text;
+      if (!SkipText(error)) return false;
+    } else if (IsDigit(c) || c == '-') {
+      *kind = Tok::Number;
+      SkipNumber();
+    } else if (IsAlpha(c) || c == '_') {
+      *kind = Tok::Word;
+      while (pos_ < s_.size() && IsWordChar(s_[pos_])) ++pos_;
+    } else {
+      *error = "line " + std::to_string(line_) + ": unexpected character '" + std::string(1, c) + "'";
+      return false;
+    }
+    *span = s_.substr(start, pos_ - start);
+    return true;
+  }
 
   bool Next(Token* t, std::string* error) {
     SkipSpaceAndComments();
@@ -38,12 +78,10 @@ class Lexer {
     if (c == ',') return Single(t, Tok::Comma);
     if (c == '|') return Single(t, Tok::Bar);
     if (c == '"') return ReadText(t, error);
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') return ReadNumber(t, error);
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+    if (IsDigit(c) || c == '-') return ReadNumber(t, error);
+    if (IsAlpha(c) || c == '_') {
       const std::size_t start = pos_;
-      while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_')) {
-        ++pos_;
-      }
+      while (pos_ < s_.size() && IsWordChar(s_[pos_])) ++pos_;
       t->kind = Tok::Word;
       t->text = std::string(s_.substr(start, pos_ - start));
       return true;
@@ -64,9 +102,9 @@ class Lexer {
       if (s_[pos_] == '\n') {
         ++line_;
         ++pos_;
-      } else if (std::isspace(static_cast<unsigned char>(s_[pos_]))) {
+      } else if (IsSpace(s_[pos_])) {
         ++pos_;
-      } else if (s_.substr(pos_, 2) == "//") {
+      } else if (s_[pos_] == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
         while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
       } else {
         return;
@@ -74,14 +112,35 @@ class Lexer {
     }
   }
 
-  bool ReadNumber(Token* t, std::string* error) {
-    const std::size_t start = pos_;
+  void SkipNumber() {
     if (s_[pos_] == '-') ++pos_;
-    while (pos_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    while (pos_ < s_.size() && IsHexDigit(s_[pos_])) ++pos_;
     if (pos_ < s_.size() && (s_[pos_] == 'x' || s_[pos_] == 'X')) {
       ++pos_;
-      while (pos_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+      while (pos_ < s_.size() && IsHexDigit(s_[pos_])) ++pos_;
     }
+  }
+
+  bool SkipText(std::string* error) {
+    const int line = line_;
+    ++pos_;
+    while (pos_ < s_.size()) {
+      const char c = s_[pos_++];
+      if (c == '\n') break;
+      if (c != '"') continue;
+      if (pos_ < s_.size() && s_[pos_] == '"') {
+        ++pos_;
+        continue;
+      }
+      return true;
+    }
+    *error = "line " + std::to_string(line) + ": unterminated text";
+    return false;
+  }
+
+  bool ReadNumber(Token* t, std::string* error) {
+    const std::size_t start = pos_;
+    SkipNumber();
     const std::string digits(s_.substr(start, pos_ - start));
     char* end = nullptr;
     t->value = std::strtol(digits.c_str(), &end, 0);
@@ -126,7 +185,7 @@ class Lexer {
 
 class ScriptParser {
  public:
-  ScriptParser(std::string_view s, std::string* error) : lex_(s), error_(error) {}
+  ScriptParser(std::string_view s, int first_line, std::string* error) : lex_(s, first_line), error_(error) {}
 
   bool Run(std::vector<CompiledDialog>* out) {
     if (!Advance()) return false;
@@ -254,12 +313,55 @@ class ScriptParser {
 }  // namespace
 
 bool CompileDialogScript(std::string_view script, std::vector<CompiledDialog>* out,
-                         std::string* error) {
+                         std::string* error, int first_line) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
   std::vector<CompiledDialog> dialogs;
-  if (!ScriptParser(script, error).Run(&dialogs)) return false;
+  if (!ScriptParser(script, first_line, error).Run(&dialogs)) return false;
   *out = std::move(dialogs);
+  return true;
+}
+
+// A dialog is NAME DIALOG ... BEGIN ... END, and in a sound script the
+// words BEGIN and END stand nowhere else (a style of that name is unknown,
+// captions and control texts are quoted): the first BEGIN after the
+// header and the first END after it close the dialog.
+bool SplitDialogScript(std::string_view script, std::vector<DialogScriptPart>* out,
+                       std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  std::vector<DialogScriptPart> parts;
+  Lexer lex(script);
+  Tok kind = Tok::End;
+  std::string_view span;
+  const auto fail = [&](const char* what) {
+    *error = "line " + std::to_string(lex.line()) + ": " + what;
+    return false;
+  };
+  const auto skip_to_word = [&](std::string_view word) {
+    do {
+      if (!lex.Skip(&kind, &span, error)) return false;
+      if (kind == Tok::End) return fail(word == "BEGIN" ? "expected BEGIN" : "missing END");
+    } while (kind != Tok::Word || span != word);
+    return true;
+  };
+  for (;;) {
+    if (!lex.Skip(&kind, &span, error)) return false;
+    if (kind == Tok::End) break;
+    if (kind != Tok::Word && kind != Tok::Text) return fail("expected a dialog name");
+    DialogScriptPart part;
+    part.first_line = lex.line();
+    const std::size_t start = lex.pos() - span.size();
+    Token name;
+    if (!Lexer(span).Next(&name, error)) return false;  // a quoted name is decoded as Next does
+    part.name = std::move(name.text);
+    if (!lex.Skip(&kind, &span, error)) return false;
+    if (kind != Tok::Word || span != "DIALOG") return fail("expected DIALOG");
+    if (!skip_to_word("BEGIN") || !skip_to_word("END")) return false;
+    part.text = script.substr(start, lex.pos() - start);
+    parts.push_back(std::move(part));
+  }
+  *out = std::move(parts);
   return true;
 }
 

@@ -63,9 +63,25 @@ struct CompiledDialog {
   std::string name;
   std::vector<BYTE> bytes;
 };
-// Every dialog of a script, in order. On failure, error says which line.
+// Every dialog of a script, in order. On failure, error says which line
+// (lines counted from first_line, for a part of a longer script).
 bool CompileDialogScript(std::string_view script, std::vector<CompiledDialog>* out,
-                         std::string* error);
+                         std::string* error, int first_line = 1);
+
+// One dialog of a script, found without compiling it: its name and the
+// text from its name to its END.
+struct DialogScriptPart {
+  std::string name;
+  std::string_view text;  // a view into the script
+  int first_line = 1;     // the script's line where text begins
+};
+// The dialogs of a script, in order, found by the script's shape alone
+// (NAME DIALOG ... BEGIN ... END): far cheaper than compiling it, so that
+// each dialog can be compiled when it is first needed. What lies inside a
+// dialog is checked only when its part is compiled. False, with the line
+// in error, when the script is not a sequence of such dialogs.
+bool SplitDialogScript(std::string_view script, std::vector<DialogScriptPart>* out,
+                       std::string* error);
 
 // The value of a style name of the text form (false when unknown).
 bool StyleValue(std::string_view name, DWORD* out);

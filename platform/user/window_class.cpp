@@ -76,8 +76,7 @@ BOOL GetClassInfo(HINSTANCE, const char* class_name, WNDCLASS* out) {
 HICON LoadIcon(HINSTANCE instance, const char* name) {
   if (!name) return 0;
   const std::optional<std::string_view> picture = FindResourceData(instance, rtIcon, name);
-  Raster raster;
-  if (!picture || !ParsePicture16(*picture, &raster)) return 0;
+  if (!picture || !IsPicture16(*picture)) return 0;  // a handle names a sound picture; no pixels are needed
   static std::map<std::pair<HINSTANCE, std::string>, HICON> icons;
   auto key = std::make_pair(instance, FoldCase(name));
   auto it = icons.find(key);

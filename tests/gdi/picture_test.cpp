@@ -12,6 +12,7 @@ namespace {
 TEST(Picture16, RowsOfPaletteDigits) {
   Raster r;
   ASSERT_TRUE(ParsePicture16("\n  07F\n  8C0  \n", &r));
+  EXPECT_TRUE(IsPicture16("\n  07F\n  8C0  \n"));
   EXPECT_EQ(r.width(), 3);
   EXPECT_EQ(r.height(), 2);
   EXPECT_EQ(r.GetPixel(0, 0), kColorBlack);
@@ -25,6 +26,7 @@ TEST(Picture16, MalformedPicturesAreRefused) {
   Raster r(1, 1);
   for (const char* bad : {"", "  \n", "012\n01", "0G0", "0 0"}) {
     EXPECT_FALSE(ParsePicture16(bad, &r)) << bad;
+    EXPECT_FALSE(IsPicture16(bad)) << bad;
   }
   EXPECT_EQ(r.width(), 1);
 }

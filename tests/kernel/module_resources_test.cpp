@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/kernel/module.h"
@@ -97,6 +98,37 @@ TEST(Resources, DataByNameOrNumber) {
   EXPECT_FALSE(FindResourceData(kProgramModule, rtDialog, "I_TT"));
   RegisterResource(lib, rtDialog, "I_TT", "replaced");
   EXPECT_EQ(FindResourceData(lib, rtDialog, "I_TT"), "replaced");
+}
+
+TEST(Resources, MadeWhenFirstAskedForAndKept) {
+  const HINSTANCE lib = RegisterModule("LAZY.DLL");
+  int made = 0;
+  RegisterResourceMaker(lib, rtDialog, "MADE", [&made] {
+    ++made;
+    return std::optional<std::string>("bytes");
+  });
+  RegisterResourceMaker(lib, rtDialog, "FAULTY", [&made] {
+    ++made;
+    return std::optional<std::string>();
+  });
+  RegisterResourceMaker(lib, rtDialog, "REPLACED", [&made] {
+    ++made;
+    return std::optional<std::string>("old");
+  });
+  RegisterResource(lib, rtDialog, "REPLACED", "new");
+  RegisterResource(lib, rtBitmap, "LATER", "plain");
+  RegisterResourceMaker(lib, rtBitmap, "LATER", [] { return std::optional<std::string>("made"); });
+  EXPECT_EQ(made, 0) << "nothing is made at registration";
+
+  EXPECT_EQ(FindResourceData(lib, rtDialog, "made"), "bytes");
+  EXPECT_EQ(FindResourceData(lib, rtDialog, "MADE"), "bytes");
+  EXPECT_EQ(made, 1) << "made once, then kept";
+  EXPECT_FALSE(FindResourceData(lib, rtDialog, "FAULTY"));
+  EXPECT_FALSE(FindResourceData(lib, rtDialog, "FAULTY"));
+  EXPECT_EQ(made, 2) << "a maker that gives nothing leaves no resource and is not asked again";
+  EXPECT_EQ(FindResourceData(lib, rtDialog, "REPLACED"), "new");
+  EXPECT_EQ(made, 2) << "a replaced maker never runs";
+  EXPECT_EQ(FindResourceData(lib, rtBitmap, "LATER"), "made");
 }
 
 }  // namespace

@@ -59,8 +59,12 @@ TEST(Profile, ReadsValuesWithDefaultsAndLengthLimits) {
       {"Pref", "SkipEmpty", "Yes", 80, "Yes"},  // a key of another section
       {"Other", "colour", "", 1, ""},
   };
+  // A snapshot of the file, read once, gives what each read gives.
+  const ProfileSnapshot snapshot(file);
   for (const auto& c : cases) {
     EXPECT_EQ(read(file, c.section, c.key, c.def, c.size), c.value) << c.section << "/" << c.key;
+    EXPECT_EQ(snapshot.Get(c.section, c.key, c.def ? c.def : "", static_cast<std::size_t>(c.size - 1)), c.value)
+        << c.section << "/" << c.key;
   }
   EXPECT_EQ(GetPrivateProfileInt("Other", "colour", 5, file.c_str()), 12u);
   EXPECT_EQ(GetPrivateProfileInt("Pref", "UserLevel", 5, file.c_str()), 0u);
@@ -72,6 +76,8 @@ TEST(Profile, MissingOrUnreadableFileReadsAsDefaults) {
   EXPECT_EQ(read(dir.file("none.ini"), "Pref", "UserLevel", "No"), "No");
   EXPECT_EQ(read(dir.path(), "Pref", "UserLevel", "No"), "No");  // a directory
   EXPECT_FALSE(ReadProfileValue(dir.file("none.ini"), "Pref", "UserLevel"));
+  EXPECT_EQ(ProfileSnapshot(dir.file("none.ini")).Get("Pref", "UserLevel", "No", 9), "No");
+  EXPECT_EQ(ProfileSnapshot(dir.path()).Get("Pref", "UserLevel", "No", 9), "No");
 }
 
 TEST(Profile, ListsTheKeysOfASection) {

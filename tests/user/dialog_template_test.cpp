@@ -75,6 +75,66 @@ TEST(DialogScript, ReportsTheLineOfAMistake) {
   }
 }
 
+// Each part of a split script compiles to the bytes the whole script gives
+// for that dialog, and reports a mistake at the script's own line.
+TEST(DialogScript, SplitPartsCompileAsTheWholeScript) {
+  constexpr std::string_view script = R"(
+FIRST DIALOG 1, 2, 3, 4
+CAPTION "BEGIN and END are only words of a text here"
+BEGIN
+  // END, in a comment
+  CONTROL "END", 1, "Button", BS_PUSHBUTTON, 0, 0, 10, 10
+END
+"second one" DIALOG 0, 0, 10, 10 BEGIN CONTROL "x", 2, "Static", SS_LEFT, 0, 0, 1, 1 END
+THIRD DIALOG 0, 0, 10, 10
+STYLE WS_NOPE
+BEGIN
+END
+)";
+  std::vector<DialogScriptPart> parts;
+  std::string error;
+  ASSERT_TRUE(SplitDialogScript(script, &parts, &error)) << error;
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].name, "FIRST");
+  EXPECT_EQ(parts[1].name, "second one");
+  EXPECT_EQ(parts[2].name, "THIRD");
+  EXPECT_EQ(parts[2].first_line, 9);
+
+  std::vector<CompiledDialog> whole;
+  ASSERT_TRUE(CompileDialogScript(script.substr(0, parts[2].text.data() - script.data()), &whole, &error)) << error;
+  ASSERT_EQ(whole.size(), 2u);
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    std::vector<CompiledDialog> one;
+    ASSERT_TRUE(CompileDialogScript(parts[i].text, &one, &error, parts[i].first_line)) << error;
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].name, whole[i].name);
+    EXPECT_EQ(one[0].bytes, whole[i].bytes) << whole[i].name;
+  }
+  std::vector<CompiledDialog> third;
+  EXPECT_FALSE(CompileDialogScript(parts[2].text, &third, &error, parts[2].first_line));
+  EXPECT_EQ(error, "line 10: unknown style WS_NOPE");
+}
+
+TEST(DialogScript, SplitRefusesWhatIsNoSequenceOfDialogs) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"A DIALOG 1, 2, 3, 4\nBEGIN\n", "line 3: missing END"},
+      {"A DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP\n", "line 3: expected BEGIN"},
+      {"A 1, 2, 3, 4\nBEGIN\nEND", "line 1: expected DIALOG"},
+      {"A DIALOG 1, 2, 3, 4\nBEGIN\nEND\n, B", "line 4: expected a dialog name"},
+      {"A DIALOG 1, 2, 3, 4\nCAPTION \"open\nBEGIN\nEND", "line 2: unterminated text"},
+      {"A DIALOG 1, 2, 3, 4 $\nBEGIN\nEND", "line 1: unexpected character '$'"},
+  };
+  for (const Case& k : cases) {
+    std::vector<DialogScriptPart> parts;
+    std::string error;
+    EXPECT_FALSE(SplitDialogScript(k.script, &parts, &error)) << k.script;
+    EXPECT_EQ(error, k.error) << k.script;
+  }
+}
+
 TEST(DialogTemplate, TruncatedOrDamagedBytesAreRefused) {
   DialogTemplate t;
   t.style = WS_POPUP | DS_SETFONT;
