@@ -40,6 +40,7 @@ class GlyphCursor {
   // Moves on without reading; a position past the end fails the next read.
   void Skip(std::size_t n) { pos_ += n; }
   std::size_t pos() const { return pos_; }
+  std::span<const std::uint8_t> Data() const { return data_; }
 
  private:
   std::span<const std::uint8_t> data_;

@@ -39,24 +39,39 @@ bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
   });
 }
 
-// One coordinate's deltas; shortBit and sameBit select the encoding.
-bool ReadDeltas(TGlyphParseState& st, GlyphCursor& in, std::uint8_t shortBit, std::uint8_t sameBit,
-                std::int16_t TPoint16::*field) {
+// One coordinate's deltas; shortBit and sameBit select the encoding. Each
+// read is checked as GlyphCursor checks it, on a position held here for the
+// whole loop; the cursor is left where the reading stopped.
+template <std::int16_t TPoint16::*kField>
+bool ReadDeltas(TGlyphParseState& st, GlyphCursor& in, std::uint8_t shortBit, std::uint8_t sameBit) {
+  const std::span<const std::uint8_t> data = in.Data();
+  const std::size_t size = data.size();
+  std::size_t pos = in.pos();
+  const std::uint8_t* flags = st.FlagBuf.data();
+  TPoint16* points = st.PointBuf.data();
+  bool ok = true;
   for (std::uint32_t i = 0; i <= st.LastPoint; ++i) {
-    std::uint8_t f = st.FlagBuf[i];
+    const std::uint8_t f = flags[i];
     std::int16_t v = 0;
     if ((f & shortBit) != 0) {
-      std::uint8_t b;
-      if (!in.Byte(b)) return false;
+      if (!(pos < size)) {
+        ok = false;
+        break;
+      }
+      const std::uint8_t b = data[pos++];
       v = (f & sameBit) != 0 ? b : static_cast<std::int16_t>(-b);
     } else if ((f & sameBit) == 0) {
-      std::uint16_t w;
-      if (!in.Word(w)) return false;
-      v = static_cast<std::int16_t>(w);
+      if (!(pos <= size && 2 <= size - pos)) {
+        ok = false;
+        break;
+      }
+      v = static_cast<std::int16_t>(static_cast<std::uint16_t>((data[pos] << 8) | data[pos + 1]));
+      pos += 2;
     }
-    st.PointBuf[i].*field = v;
+    points[i].*kField = v;
   }
-  return true;
+  in.Skip(pos - in.pos());
+  return ok;
 }
 
 // The end points, the instructions passed over and the point count, with
@@ -125,8 +140,8 @@ bool ReadPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::i
   if (!ReadHead(st, in, error)) return false;
   st.FlagBuf.assign(st.PointCount + 1, 0);
   st.PointBuf.assign(st.PointCount + 1, TPoint16{});
-  bool ok = ReadFlags(st, in, error) && ReadDeltas(st, in, kFlagXShort, kFlagXSame, &TPoint16::x) &&
-            ReadDeltas(st, in, kFlagYShort, kFlagYSame, &TPoint16::y);
+  bool ok = ReadFlags(st, in, error) && ReadDeltas<&TPoint16::x>(st, in, kFlagXShort, kFlagXSame) &&
+            ReadDeltas<&TPoint16::y>(st, in, kFlagYShort, kFlagYSame);
   st.ReadPos = in.pos();
   return ok;
 }
