@@ -174,13 +174,45 @@ class TPieceWalk {
   TPair sums_[3];   // the first de Casteljau sums there
 };
 
+// A bound of PieceErrorOf (sub, sub.P0, Q, sub.P3) that needs no Chebyshev
+// box, for finite points. The difference polygon then starts and ends at
+// exactly 0, which the hull box holds, and so does the Chebyshev box: its
+// half-width takes |6 (D1 + D2)| as formed for its centre, and the other
+// terms only add to it, each sum rounded no lower. Their intersection is
+// not empty and lies within the hull box, so each coordinate's larger
+// magnitude is at most the hull's, the larger of |D1| and |D2|; the error
+// formed from those is at least the error, every step of it being
+// monotonic.
+template <Magnitude kMagnitude>
+float PieceHullBound(const TCubic& sub, TPointF Q) {
+  const TPair twiceQ = 2.0 * Pair(Q);
+  const TPair d1 = Pair(Store<kMagnitude>(Pair(sub.P1) - (twiceQ + Pair(sub.P0)) / 3.0));
+  const TPair d2 = Pair(Store<kMagnitude>(Pair(sub.P2) - (twiceQ + Pair(sub.P3)) / 3.0));
+  return ToSingle(std::sqrt(SquaredLength(Max(Abs(d1), Abs(d2)))));
+}
+
+// Calls visit (e) with the PieceError of each interval until visit returns
+// false. Given a limit (which visit then only compares with), a run of
+// modest magnitude may pass visit the hull bound instead, when that is
+// within the limit: the answer is the same.
 template <Magnitude kMagnitude, class Visit>
-void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit, TCubic* pieces) {
+void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit, TCubic* pieces, const float* limit) {
   TPointF prev = c.P0;
   TPieceWalk<kMagnitude> walk(c, m);
   for (int i = 1; i <= m; ++i) {
     const TCubic sub = walk.Next(i);
     if (pieces != nullptr) pieces[i - 1] = sub;
+    // A modest run's pieces start where the one before ends, at c.P0 first.
+    if constexpr (kMagnitude == Magnitude::kModest) {
+      if (limit != nullptr) {
+        const float bound = PieceHullBound<kMagnitude>(sub, pts[i]);
+        if (bound <= *limit) {
+          if (!visit(bound)) return;
+          prev = sub.P3;
+          continue;
+        }
+      }
+    }
     if (!visit(PieceErrorOf<kMagnitude>(sub, prev, pts[i], sub.P3))) return;
     prev = sub.P3;
   }
@@ -188,15 +220,17 @@ void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit, 
 
 // Calls visit (e) with the PieceError of each of the m intervals of the run,
 // in order, until visit returns false; each interval's piece of c goes to
-// pieces[i - 1] on the way, when pieces is given.
+// pieces[i - 1] on the way, when pieces is given. With a limit, see
+// VisitPieceErrors.
 template <class Visit>
-void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit, TCubic* pieces = nullptr) {
+void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit, TCubic* pieces = nullptr,
+                       const float* limit = nullptr) {
   bool modest = Modest(c.P0) && Modest(c.P1) && Modest(c.P2) && Modest(c.P3);
   for (int i = 1; modest && i <= m; ++i) modest = Modest(pts[i]);
   if (modest) {
-    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit, pieces);
+    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit, pieces, limit);
   } else {
-    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit, pieces);
+    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit, pieces, limit);
   }
 }
 
@@ -225,7 +259,7 @@ bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCu
         within = !(e > limit);
         return within;
       },
-      pieces);
+      pieces, &limit);
   return within;
 }
 

@@ -353,6 +353,30 @@ TEST(RunErrorTest, MeasuresAsTheStatedSteps) {
   }
 }
 
+// Every single interval, taken as a run of one off-curve point, answers
+// "within" at its own error and not just below it: the cheaper bound that
+// may answer for an interval never lies below the interval's error.
+TEST(RunErrorTest, EveryIntervalAnswersAsItsError) {
+  std::uint32_t seed = 777;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<float>(static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range)) - range / 2);
+  };
+  for (int trial = 0; trial < 20000; ++trial) {
+    const float scale = trial % 3 == 0 ? 4.0f : (trial % 3 == 1 ? 400.0f : 40000.0f);
+    const int range = static_cast<int>(scale);
+    const TCubic c{{next(range), next(range)}, {next(range), next(range)}, {next(range), next(range)},
+                   {next(range), next(range)}};
+    // The off-curve point near the cubic's own raised control, or anywhere.
+    const TPointF q = trial % 2 == 0 ? TPointF{(3 * c.P1.x - c.P0.x) / 2 + next(9), (3 * c.P1.y - c.P0.y) / 2 + next(9)}
+                                     : TPointF{next(range), next(range)};
+    const TPointF run[3] = {c.P0, q, c.P3};
+    const float error = RunError(c, run, 1);
+    EXPECT_TRUE(RunErrorWithin(c, run, 1, error)) << "trial " << trial;
+    EXPECT_FALSE(RunErrorWithin(c, run, 1, std::nextafter(error, 0.0f))) << "trial " << trial;
+  }
+}
+
 // The run check's sampling rule written out plainly, one coordinate at a
 // time: the table of 33 points, the first nearest of them, four Newton
 // steps within its two cells, the least distance met.
