@@ -353,6 +353,47 @@ TEST(RunErrorTest, MeasuresAsTheStatedSteps) {
   }
 }
 
+// A run is worked out in the quicker way for points of modest magnitude
+// only: a coordinate at or just past the edge of that range, an infinity or
+// a NaN at any place of the cubic or of the run gives the stated steps'
+// figures, for runs of one to five off-curve points.
+TEST(RunErrorTest, ExtremeCoordinatesAnywhereGiveTheStatedSteps) {
+  const float edge = 1048576.0f;  // 2^20
+  const float values[] = {edge, std::nextafter(edge, 2 * edge), -edge, -std::nextafter(edge, 2 * edge),
+                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  for (int m = 1; m <= 5; ++m) {
+    std::vector<TPointF> run;
+    for (int k = 0; k <= m + 1; ++k) run.push_back({100.0f * k, k % 2 == 0 ? 0.0f : 80.0f});
+    const TCubic fitted{run[0], {30, 60}, {100.0f * m - 30, 60}, run[m + 1]};
+    for (int place = 0; place < 4 + m; ++place) {
+      for (int coordinate = 0; coordinate < 2; ++coordinate) {
+        for (float v : values) {
+          TCubic c = fitted;
+          std::vector<TPointF> pts = run;
+          TPointF* target = place < 4 ? (&c.P0 + place) : &pts[place - 3];
+          (coordinate == 0 ? target->x : target->y) = v;
+          float worst = 0.0f;
+          TPointF prev = c.P0;
+          for (int i = 1; i <= m; ++i) {
+            const double t0 = static_cast<double>(i - 1) / m, t1 = static_cast<double>(i) / m;
+            const TPointF end = EvalCubic(c, t1);
+            const float e = PieceError(c, t0, t1, prev, pts[i], end);
+            if (e > worst) worst = e;
+            prev = end;
+          }
+          const std::string where = "m " + std::to_string(m) + " place " + std::to_string(place) + " coordinate " +
+                                    std::to_string(coordinate) + " value " + std::to_string(v);
+          EXPECT_TRUE(same(RunError(c, pts.data(), m), worst)) << where;
+          for (float limit : {3.0f, 1e30f}) {
+            EXPECT_EQ(RunErrorWithin(c, pts.data(), m, limit), worst <= limit) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Every single interval, taken as a run of one off-curve point, answers
 // "within" at its own error and not just below it: the cheaper bound that
 // may answer for an interval never lies below the interval's error.
