@@ -73,9 +73,19 @@ void TContourWalker::EmitCurves(TGlyphStore& store, float unitDivisor, const TPo
   cubics_.clear();
   ConvertRunCubics(pts, n, cubics_, tolerance_);
   for (const TCubic& c : cubics_) {
-    PutNode(store, ScaleReal(c.P1.x, unitDivisor), ScaleReal(c.P1.y, unitDivisor), ntCurveCtl1);
-    PutNode(store, ScaleReal(c.P2.x, unitDivisor), ScaleReal(c.P2.y, unitDivisor), ntCurveCtl2);
-    PutNode(store, ScaleReal(c.P3.x, unitDivisor), ScaleReal(c.P3.y, unitDivisor), ntCurveTo);
+    const std::int16_t x1 = ScaleReal(c.P1.x, unitDivisor), y1 = ScaleReal(c.P1.y, unitDivisor);
+    const std::int16_t x2 = ScaleReal(c.P2.x, unitDivisor), y2 = ScaleReal(c.P2.y, unitDivisor);
+    const std::int16_t x3 = ScaleReal(c.P3.x, unitDivisor), y3 = ScaleReal(c.P3.y, unitDivisor);
+    // A curve's three nodes go in at once where they fit as the buffer is.
+    if (std::uint8_t* at = store.AppendInPlace(3 * kNodeSize)) {
+      WriteNode(at, x1, y1, ntCurveCtl1);
+      WriteNode(at + kNodeSize, x2, y2, ntCurveCtl2);
+      WriteNode(at + 2 * kNodeSize, x3, y3, ntCurveTo);
+      continue;
+    }
+    PutNode(store, x1, y1, ntCurveCtl1);
+    PutNode(store, x2, y2, ntCurveCtl2);
+    PutNode(store, x3, y3, ntCurveTo);
   }
 }
 

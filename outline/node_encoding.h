@@ -42,6 +42,17 @@ inline bool PutNode(TGlyphStore& store, std::int16_t x, std::int16_t y, std::uin
   return store.PutBytes(bytes, kNodeSize);
 }
 
+// The bytes of one node, at p.
+inline void WriteNode(std::uint8_t* p, std::int16_t x, std::int16_t y, std::uint8_t type) {
+  const auto ux = static_cast<std::uint16_t>(x);
+  const auto uy = static_cast<std::uint16_t>(y);
+  p[0] = static_cast<std::uint8_t>(ux & 0xFF);
+  p[1] = static_cast<std::uint8_t>(ux >> 8);
+  p[2] = static_cast<std::uint8_t>(uy & 0xFF);
+  p[3] = static_cast<std::uint8_t>(uy >> 8);
+  p[4] = type;
+}
+
 // Copies the whole nodes of a stored payload shifted by (dx, dy) host units,
 // with 16-bit integer addition.
 bool PutTranslated(TGlyphStore& store, const std::uint8_t* nodes, std::size_t byteCount,

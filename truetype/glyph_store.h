@@ -148,6 +148,16 @@ class TGlyphStore : public TBlockList {
     }
     return PutBytesGrowing(p, n);
   }
+  // The next n bytes of the buffer, appended to be written at once by the
+  // caller, when they fit without growing; otherwise nothing is appended
+  // and the answer is null (PutBytes then grows the buffer or refuses).
+  std::uint8_t* AppendInPlace(std::size_t n) {
+    if (n > capacity_ - std::min<std::uint32_t>(used, capacity_) || n == 0) return nullptr;
+    std::uint8_t* at = buffer_.get() + used;
+    used = static_cast<std::uint16_t>(used + n);
+    written_ = std::max<std::uint32_t>(written_, used);
+    return at;
+  }
   // The node's payload becomes an exact copy of the assembled bytes
   // (when used > 0; otherwise the node is left as it was).
   void StoreBuffer(TBlockNode* node);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,45 @@ TEST_F(GlyphStoreTest, PutBytesEndsAsByteByByteAppends) {
     bulk.ResetBuffer();
     std::size_t nonzero = 0;
     for (std::uint32_t i = 0; i < bulk.BlockSize(); ++i) nonzero += bulk.buffer()[i] != 0;
+    EXPECT_EQ(nonzero, 0u);
+  }
+}
+
+// Bytes appended in place, or put when they do not fit as the buffer is,
+// leave the store as PutBytes of the same bytes does, up to the reset that
+// clears them again.
+TEST_F(GlyphStoreTest, AppendingInPlaceEndsAsPutBytes) {
+  const std::uint32_t befores[] = {0, 1, 1000, 1009, 1010, 1024, 2033, 2034, 64500};
+  std::vector<std::uint8_t> block(15);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(0xC0 + i);
+  for (std::uint32_t before : befores) {
+    SCOPED_TRACE(before);
+    TGlyphStore inPlace, put;
+    for (TGlyphStore* s : {&inPlace, &put}) {
+      s->ResetBuffer();
+      for (std::uint32_t i = 0; i < before; ++i) s->PutByte(0x11);
+    }
+    SetGlobalError(0, "");
+    const bool fits = block.size() <= inPlace.BlockSize() - std::min(inPlace.BlockSize(), std::uint32_t{inPlace.used});
+    std::uint8_t* at = inPlace.AppendInPlace(block.size());
+    EXPECT_EQ(at != nullptr, fits);
+    if (at != nullptr) {
+      std::copy(block.begin(), block.end(), at);
+    } else {
+      EXPECT_EQ(inPlace.used, before);
+      inPlace.PutBytes(block.data(), block.size());
+    }
+    const std::int16_t inPlaceError = ErrorCode;
+    SetGlobalError(0, "");
+    put.PutBytes(block.data(), block.size());
+    EXPECT_EQ(inPlaceError, ErrorCode);
+    EXPECT_EQ(inPlace.used, put.used);
+    EXPECT_EQ(inPlace.BlockSize(), put.BlockSize());
+    EXPECT_EQ(std::vector<std::uint8_t>(inPlace.buffer(), inPlace.buffer() + inPlace.BlockSize()),
+              std::vector<std::uint8_t>(put.buffer(), put.buffer() + put.BlockSize()));
+    inPlace.ResetBuffer();
+    std::size_t nonzero = 0;
+    for (std::uint32_t i = 0; i < inPlace.BlockSize(); ++i) nonzero += inPlace.buffer()[i] != 0;
     EXPECT_EQ(nonzero, 0u);
   }
 }
