@@ -21,24 +21,66 @@ void TwoPointControls(TCubic& c, TPointF a, TPointF b) {
   c.P2 = ToSinglePoint((4.0 * Pair(b) - Pair(c.P3)) / 3.0);
 }
 
+// The factors of the least-squares fit at the implied point h of a run of
+// m off-curve points, t = h / m, s = (m - h) / m: the Bernstein weights of
+// the ends and of the two controls.
+struct TFitWeights {
+  double s3, t3, b1, b2;
+};
+
+constexpr TFitWeights FitWeightsOf(int h, int m) {
+  const double t = static_cast<double>(h) / m;
+  const double s = static_cast<double>(m - h) / m;
+  return {s * s * s, t * t * t, 3.0 * t * (s * s), 3.0 * (t * t) * s};
+}
+
+// The sums of the normal equations' matrix over the implied points of a run
+// of m off-curve points, added in order: g = sum b1^2, f = sum b1 b2, and
+// det = g^2 - f^2.
+struct TFitSystem {
+  double g, f, det;
+};
+
+constexpr TFitSystem FitSystemOf(int m) {
+  double g = 0.0, f = 0.0;
+  for (int h = 1; h <= m - 1; ++h) {
+    const TFitWeights w = FitWeightsOf(h, m);
+    g += w.b1 * w.b1;
+    f += w.b1 * w.b2;
+  }
+  return {g, f, g * g - f * f};
+}
+
+// Both, formed once, for runs of 3 .. kTabledFits off-curve points.
+constexpr int kTabledFits = 8;
+constexpr auto kFitWeights = [] {
+  std::array<TFitWeights, kTabledFits * (kTabledFits - 1) / 2> table{};
+  for (int m = 2; m <= kTabledFits; ++m) {
+    for (int h = 1; h <= m - 1; ++h) table[(m - 1) * (m - 2) / 2 + h - 1] = FitWeightsOf(h, m);
+  }
+  return table;
+}();
+constexpr auto kFitSystems = [] {
+  std::array<TFitSystem, kTabledFits + 1> table{};
+  for (int m = 2; m <= kTabledFits; ++m) table[m] = FitSystemOf(m);
+  return table;
+}();
+
 // m >= 3 off-curve points: least squares through the m - 1 implied on-curve
 // points at t = h / m (sums per coordinate in the lanes of s1 and s2).
 void LeastSquaresControls(TCubic& c, const TPointF* pts, int m) {
-  double g = 0.0, f = 0.0;
+  const bool tabled = m <= kTabledFits;
+  const TFitWeights* tabledWeights = tabled ? &kFitWeights[(m - 1) * (m - 2) / 2] : nullptr;
   TPair s1 = Pair(0.0, 0.0), s2 = Pair(0.0, 0.0);
   const TPair p0 = Pair(c.P0), p3 = Pair(c.P3);
   for (int h = 1; h <= m - 1; ++h) {
-    double t = static_cast<double>(h) / m;
-    double s = static_cast<double>(m - h) / m;
-    TPair r = Pair(Midpoint(pts[h], pts[h + 1])) - (s * s * s * p0 + t * t * t * p3);
-    double b1 = 3.0 * t * (s * s);
-    double b2 = 3.0 * (t * t) * s;
-    g += b1 * b1;
-    f += b1 * b2;
-    s1 += b1 * r;
-    s2 += b2 * r;
+    const TFitWeights w = tabled ? tabledWeights[h - 1] : FitWeightsOf(h, m);
+    TPair r = Pair(Midpoint(pts[h], pts[h + 1])) - (w.s3 * p0 + w.t3 * p3);
+    s1 += w.b1 * r;
+    s2 += w.b2 * r;
   }
-  double det = g * g - f * f;
+  const TFitSystem system = tabled ? kFitSystems[m] : FitSystemOf(m);
+  const double g = system.g, f = system.f, det = system.det;
   c.P1 = ToSinglePoint((g * s1 - f * s2) / det);
   c.P2 = ToSinglePoint((g * s2 - f * s1) / det);
 }

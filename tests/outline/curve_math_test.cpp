@@ -418,6 +418,46 @@ TEST(RunErrorTest, EveryIntervalAnswersAsItsError) {
   }
 }
 
+// The first cubic of a run of three or more off-curve points is the least
+// squares fit written out plainly (the implied points at h / m, the sums
+// in order), whether its factors come from the table of short runs or are
+// formed as it goes; a tolerance no run exceeds keeps it unrefitted.
+TEST(FitRunTest, LeastSquaresAsWrittenOut) {
+  auto midpoint = [](TPointF a, TPointF b) {
+    return TPointF{ToSingle((static_cast<double>(a.x) + b.x) / 2.0), ToSingle((static_cast<double>(a.y) + b.y) / 2.0)};
+  };
+  std::vector<std::vector<TPointF>> runs = ArcRuns(200);
+  for (int m = 10; m <= 14; ++m) {
+    std::vector<TPointF> run;
+    for (int k = 0; k <= m + 1; ++k) run.push_back({37.0f * k, static_cast<float>((k * k * 13) % 101)});
+    runs.push_back(run);
+  }
+  for (const std::vector<TPointF>& run : runs) {
+    const int n = static_cast<int>(run.size()) - 1, m = n - 1;
+    if (m < 3) continue;
+    double g = 0.0, f = 0.0, s1x = 0.0, s1y = 0.0, s2x = 0.0, s2y = 0.0;
+    for (int h = 1; h <= m - 1; ++h) {
+      const double t = static_cast<double>(h) / m, s = static_cast<double>(m - h) / m;
+      const TPointF mid = midpoint(run[h], run[h + 1]);
+      const double rx = mid.x - (s * s * s * run[0].x + t * t * t * run[n].x);
+      const double ry = mid.y - (s * s * s * run[0].y + t * t * t * run[n].y);
+      const double b1 = 3.0 * t * (s * s), b2 = 3.0 * (t * t) * s;
+      g += b1 * b1;
+      f += b1 * b2;
+      s1x += b1 * rx;
+      s1y += b1 * ry;
+      s2x += b2 * rx;
+      s2y += b2 * ry;
+    }
+    const double det = g * g - f * f;
+    const TCubic expected{run[0],
+                          {ToSingle((g * s1x - f * s2x) / det), ToSingle((g * s1y - f * s2y) / det)},
+                          {ToSingle((g * s2x - f * s1x) / det), ToSingle((g * s2y - f * s1y) / det)},
+                          run[n]};
+    EXPECT_EQ(ConvertRun(run.data(), n, 1e30f), expected) << "run of " << m << " off-curve points";
+  }
+}
+
 // The run check's sampling rule written out plainly, one coordinate at a
 // time: the table of 33 points, the first nearest of them, four Newton
 // steps within its two cells, the least distance met.
