@@ -178,8 +178,14 @@ class TPieceWalk {
 
   // The piece of interval i (i = 1 .. m, in order): its start was the end
   // of piece i - 1.
-  TCubic Next(int i) {
-    const TIntervalWeights w = tabled_ != nullptr ? tabled_[i - 1] : IntervalWeightsOf(i, m_);
+  TCubic Next(int i) { return tabled_ != nullptr ? NextWith(tabled_[i - 1]) : NextFormed(i); }
+
+  TPointF Start() const { return at_; }
+
+ private:
+  [[gnu::noinline]] TCubic NextFormed(int i) { return NextWith(IntervalWeightsOf(i, m_)); }
+
+  TCubic NextWith(const TIntervalWeights& w) {
     TPair next[3];
     Sums(w.iv, w.v, next);
     TCubic r;
@@ -192,9 +198,6 @@ class TPieceWalk {
     return r;
   }
 
-  TPointF Start() const { return at_; }
-
- private:
   // The sums at v, with iv = 1 - v.
   void Sums(TPair iv, TPair v, TPair* sums) const {
     sums[0] = iv * p0_ + v * p1_;
