@@ -6,7 +6,9 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "outline/real_math.h"
 
@@ -66,6 +68,40 @@ inline TPointF ToSinglePoint(TPair v) { return {ToSingle(v[0]), ToSingle(v[1])};
 inline TPointF ToSinglePointInRange(TPair v) { return {static_cast<float>(v[0]), static_cast<float>(v[1])}; }
 
 #endif
+
+// Whether both coordinates of count points laid out one after another from
+// p (a TPointF array, or the points of a cubic) are at most range in
+// magnitude; a NaN is not. Four coordinates at a time where the processor
+// has the instructions.
+inline bool PointsWithin(const void* p, int count, float range) {
+  const auto* bytes = static_cast<const unsigned char*>(p);
+#if defined(__SSE2__)
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX));
+  const __m128 limit = _mm_set1_ps(range);
+  __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    __m128 two;
+    std::memcpy(&two, bytes + i * sizeof(TPointF), sizeof two);
+    all = _mm_and_ps(all, _mm_cmple_ps(_mm_and_ps(two, magnitude), limit));
+  }
+  if (i < count) {
+    double one;
+    std::memcpy(&one, bytes + i * sizeof(TPointF), sizeof one);
+    const __m128 last = _mm_castpd_ps(_mm_set_sd(one));
+    const __m128 within = _mm_cmple_ps(_mm_and_ps(last, magnitude), limit);
+    all = _mm_and_ps(all, _mm_movelh_ps(within, within));
+  }
+  return _mm_movemask_ps(all) == 0b1111;
+#else
+  for (int i = 0; i < count; ++i) {
+    TPointF q;
+    std::memcpy(&q, bytes + i * sizeof(TPointF), sizeof q);
+    if (!(std::fabs(q.x) <= range && std::fabs(q.y) <= range)) return false;
+  }
+  return true;
+#endif
+}
 
 inline double LaneSum(TPair v) { return v[0] + v[1]; }
 

@@ -267,16 +267,14 @@ constexpr double kNearMargin = 1.0 / 64;
 
 static_assert(kCoarseSteps / kArcSamples == 8, "PiecesSettleArcs names the divisors of 8");
 
-bool InNearRange(TPointF p) { return BothAtMost(Abs(Pair(p)), Pair(kNearRange, kNearRange)); }
 
 // The squared distance an arc's control points may lie from its piece's
 // for the arc to be settled, or -1 when no arc of the run is settled so.
 double SettledSquared(const TCubic& c, const TPointF* pts, int m, double limit) {
   if (!PiecesSettleArcs(m) || !(limit >= 2.0 * kNearMargin && limit <= kNearRange)) return -1.0;
-  if (!(InNearRange(c.P0) && InNearRange(c.P1) && InNearRange(c.P2) && InNearRange(c.P3))) return -1.0;
-  for (int k = 0; k <= m + 1; ++k) {
-    if (!InNearRange(pts[k])) return -1.0;
-  }
+  static_assert(sizeof(TCubic) == 4 * sizeof(TPointF));
+  constexpr auto range = static_cast<float>(kNearRange);  // a single, compared as the double
+  if (!PointsWithin(&c, 4, range) || !PointsWithin(pts, m + 2, range)) return -1.0;
   const double near = limit - kNearMargin;
   return near * near;
 }

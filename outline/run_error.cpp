@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cfloat>
-#include <cstring>
 
 #include "outline/real_pair.h"
 
@@ -40,39 +38,13 @@ TPointF Store(TPair v) {
   }
 }
 
-#if !defined(__SSE2__)
-bool Modest(TPointF p) { return std::fabs(p.x) <= kModestRange && std::fabs(p.y) <= kModestRange; }
-#endif
-
 // Whether the cubic's points and pts[1 .. m] all lie within kModestRange
-// in each coordinate (a NaN does not), four coordinates at a time where the
-// processor has the instructions (2^20 is a single, so a single-precision
-// comparison answers as the double one).
+// in each coordinate (2^20 is a single, so a single-precision comparison
+// answers as the double one).
 bool ModestRun(const TCubic& c, const TPointF* pts, int m) {
-#if defined(__SSE2__)
-  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX));
-  const __m128 range = _mm_set1_ps(static_cast<float>(kModestRange));
-  auto within = [&](__m128 v) { return _mm_cmple_ps(_mm_and_ps(v, magnitude), range); };
-  // Two points' coordinates, from their bytes.
-  auto two = [](const void* p) {
-    __m128 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  static_assert(sizeof(TCubic) == 4 * sizeof(TPointF) && sizeof(TPointF) == 2 * sizeof(float));
-  __m128 all = _mm_and_ps(within(two(&c.P0)), within(two(&c.P2)));
-  int i = 1;
-  for (; i + 1 <= m; i += 2) all = _mm_and_ps(all, within(two(&pts[i])));
-  if (i == m) {
-    const __m128 last = _mm_castpd_ps(_mm_set_sd(std::bit_cast<double>(pts[i])));
-    all = _mm_and_ps(all, _mm_movelh_ps(within(last), within(last)));
-  }
-  return _mm_movemask_ps(all) == 0b1111;
-#else
-  bool modest = Modest(c.P0) && Modest(c.P1) && Modest(c.P2) && Modest(c.P3);
-  for (int i = 1; modest && i <= m; ++i) modest = Modest(pts[i]);
-  return modest;
-#endif
+  static_assert(sizeof(TCubic) == 4 * sizeof(TPointF));
+  constexpr auto range = static_cast<float>(kModestRange);
+  return PointsWithin(&c, 4, range) && PointsWithin(pts + 1, m, range);
 }
 
 // A box of both coordinates at once: lanes x, y of its corners, holding

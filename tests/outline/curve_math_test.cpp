@@ -14,6 +14,7 @@
 #include "outline/cubic.h"
 #include "outline/curve_refit.h"
 #include "outline/outline_bounds.h"
+#include "outline/real_pair.h"
 #include "outline/run_conversion.h"
 #include "outline/run_deviation.h"
 #include "outline/run_error.h"
@@ -695,6 +696,27 @@ TEST(BoundsTest, GlyphBounds) {
 double MulAdd(double a, double b, double c) {
   volatile double va = a, vb = b, vc = c;
   return va * vb + vc;
+}
+
+// The magnitude check of a run's points, four coordinates at a time, says
+// no exactly where some coordinate is beyond the range or a NaN, for every
+// count (the odd point last included) and every place.
+TEST(PrecisionTest, PointsWithinAsEachCoordinate) {
+  const float range = 65536.0f;
+  const float values[] = {0.0f, range, -range, std::nextafter(range, 2 * range), -std::nextafter(range, 2 * range),
+                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (int count = 0; count <= 7; ++count) {
+    EXPECT_TRUE(PointsWithin(std::vector<TPointF>(static_cast<std::size_t>(count) + 1).data(), count, range));
+    for (int place = 0; place < 2 * count; ++place) {
+      for (float v : values) {
+        std::vector<TPointF> pts(static_cast<std::size_t>(count) + 1, TPointF{-3.0f, 5.0f});
+        pts[count] = {std::numeric_limits<float>::quiet_NaN(), 1e30f};  // one past: never looked at
+        (place % 2 == 0 ? pts[place / 2].x : pts[place / 2].y) = v;
+        EXPECT_EQ(PointsWithin(pts.data(), count, range), std::fabs(v) <= range)
+            << "count " << count << " place " << place << " value " << v;
+      }
+    }
+  }
 }
 
 TEST(PrecisionTest, NoFusedMultiplyAdd) {
