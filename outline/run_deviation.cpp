@@ -34,10 +34,10 @@ class NearestOnCubic {
   // hint: the table entry likely nearest (a sample of an arc lies near the
   // cubic's point of about the same parameter); it is looked at first, and
   // only the entries that can come nearer to p than the hint's entry are
-  // scanned for the nearest. The answer is the same
-  // whatever the hint; a good one makes it quick.
-  // stopSquared is limit * limit. Most samples lie within the limit of
-  // their hint's entry; the rest of the search stays out of line.
+  // scanned for the nearest. The answer is the same whatever the hint; a
+  // good one makes it quick. stopSquared is limit * limit. Most samples lie
+  // within the limit of their hint's entry; the rest of the search stays
+  // out of line.
   bool Within(TPair p, double limit, double stopSquared, int hint) {
     hint = std::clamp(hint, 0, kCoarseSteps);
     const double hintSquared = SquaredTo(hint, p);
