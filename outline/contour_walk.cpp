@@ -1,6 +1,7 @@
 #include "outline/contour_walk.h"
 
 #include "outline/node_encoding.h"
+#include "outline/real_pair.h"
 #include "outline/run_conversion.h"
 
 namespace vez {
@@ -73,9 +74,10 @@ void TContourWalker::EmitCurves(TGlyphStore& store, float unitDivisor, const TPo
   cubics_.clear();
   ConvertRunCubics(pts, n, cubics_, tolerance_);
   for (const TCubic& c : cubics_) {
-    const std::int16_t x1 = ScaleReal(c.P1.x, unitDivisor), y1 = ScaleReal(c.P1.y, unitDivisor);
-    const std::int16_t x2 = ScaleReal(c.P2.x, unitDivisor), y2 = ScaleReal(c.P2.y, unitDivisor);
-    const std::int16_t x3 = ScaleReal(c.P3.x, unitDivisor), y3 = ScaleReal(c.P3.y, unitDivisor);
+    std::int16_t x1, y1, x2, y2, x3, y3;
+    ScaleRealPoint(c.P1, unitDivisor, x1, y1);
+    ScaleRealPoint(c.P2, unitDivisor, x2, y2);
+    ScaleRealPoint(c.P3, unitDivisor, x3, y3);
     // A curve's three nodes go in at once where they fit as the buffer is.
     if (std::uint8_t* at = store.AppendInPlace(3 * kNodeSize)) {
       WriteNode(at, x1, y1, ntCurveCtl1);

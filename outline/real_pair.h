@@ -103,6 +103,32 @@ inline bool PointsWithin(const void* p, int count, float range) {
 #endif
 }
 
+// ScaleReal of both coordinates of p: each quotient rounded to the nearest
+// integer, halves to the even neighbour (as nearbyint in the default
+// rounding mode, which the program never changes), a NaN to 0, and beyond
+// the 16-bit range to its ends. Below 2^52 in magnitude, adding and taking
+// away 2^52 (with the quotient's sign) leaves that integer, the sum's unit
+// in the last place being 1; from 2^52 on a quotient is whole already.
+inline void ScaleRealPoint(TPointF p, float divisor, std::int16_t& x, std::int16_t& y) {
+  const TPair q = Pair(p) / static_cast<double>(divisor);
+#if defined(__SSE2__)
+  const __m128d signBit = _mm_set1_pd(-0.0);
+  const __m128d whole = _mm_set1_pd(0x1p52);
+  const __m128d shift = _mm_or_pd(_mm_and_pd(q, signBit), whole);
+  const __m128d rounded = _mm_sub_pd(_mm_add_pd(q, shift), shift);
+  const __m128d small = _mm_cmplt_pd(Abs(q), whole);  // false for a NaN
+  __m128d r = _mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, q));
+  r = _mm_and_pd(r, _mm_cmpord_pd(q, q));  // a NaN gives 0
+  r = _mm_min_pd(_mm_max_pd(r, _mm_set1_pd(-32768.0)), _mm_set1_pd(32767.0));
+  const __m128i whole32 = _mm_cvttpd_epi32(r);
+  x = static_cast<std::int16_t>(_mm_cvtsi128_si32(whole32));
+  y = static_cast<std::int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(whole32, 4)));
+#else
+  x = RoundToInt16(q[0]);
+  y = RoundToInt16(q[1]);
+#endif
+}
+
 inline double LaneSum(TPair v) { return v[0] + v[1]; }
 
 // The sum of the squares of both lanes, x first: dx * dx + dy * dy.

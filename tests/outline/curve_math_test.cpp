@@ -719,6 +719,31 @@ TEST(PrecisionTest, PointsWithinAsEachCoordinate) {
   }
 }
 
+// A point's two coordinates scaled and rounded at once land where each
+// does alone: halves and their neighbours, the ends of the 16-bit range,
+// values far beyond it, infinities, NaNs and zeros of either sign, for
+// divisors of fine and coarse fonts.
+TEST(PrecisionTest, PointScalingAsEachCoordinate) {
+  std::vector<float> values = {0.0f, -0.0f, 1e30f, -1e30f, FLT_MAX, -FLT_MAX, 0x1p52f, -0x1p53f, 1e-40f,
+                               std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()};
+  for (int i = -140000; i <= 140000; ++i) {
+    const float half = static_cast<float>(i) * 0.5f;
+    values.push_back(half);
+    values.push_back(std::nextafter(half, -1e9f));
+    values.push_back(std::nextafter(half, 1e9f));
+  }
+  for (float divisor : {1.0f, 2.048f, 0.5f, 0.256f, 3.0f, 16.384f}) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const float v = values[k], w = values[values.size() - 1 - k];
+      std::int16_t x = 1, y = 1;
+      ScaleRealPoint({v, w}, divisor, x, y);
+      ASSERT_EQ(x, ScaleReal(v, divisor)) << v << " / " << divisor;
+      ASSERT_EQ(y, ScaleReal(w, divisor)) << w << " / " << divisor;
+    }
+  }
+}
+
 TEST(PrecisionTest, NoFusedMultiplyAdd) {
   // a * b rounds to 1 before the sum; a fused operation would keep 2^-60.
   EXPECT_EQ(MulAdd(1.0 + 0x1p-30, 1.0 - 0x1p-30, -1.0), 0.0);
