@@ -62,10 +62,10 @@ std::optional<std::string> LibraryBlockText(std::uint16_t id) {
   // The library's block strings are its table of Unicode blocks, entry by
   // entry, as its module registers them: read from the table, a batch
   // conversion need not set up the library's dialogs to get them.
-  const std::vector<std::string>& blocks = GetHostTables().unicodeBlocks;
+  const auto blocks = GetHostTables().unicodeBlocks;
   const std::size_t strings = std::min<std::size_t>(blocks.size(), kBlockStringCount);
   if (id < kFirstBlockString || std::size_t{id} - kFirstBlockString >= strings) return std::nullopt;
-  std::string text = blocks[id - kFirstBlockString];
+  std::string text(blocks[id - kFirstBlockString]);
   if (text.size() > kMaxBlockText) text.resize(kMaxBlockText);
   return text;
 }

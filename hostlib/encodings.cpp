@@ -1,23 +1,48 @@
 #include "hostlib/encodings.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "platform/kernel/ini_document.h"
-#include "hostlib/host_tables.h"
+#include "hostlib/host_table_data.h"
 
 namespace vez {
 namespace {
 
-// Writes a name slot (the name cut to kMaxSlotName characters).
-void putSlot(BYTE* slot, std::string_view name) {
-  const std::size_t n = std::min(name.size(), kMaxSlotName);
-  std::memset(slot, 0, kNameSlotSize);
-  slot[0] = static_cast<BYTE>(n);
-  std::memcpy(slot + 1, name.data(), n);
+// The filled blocks are made while the library compiles: a fill copies
+// one image, whose entries past the table are empty.
+template <std::size_t Size>
+constexpr void writeSlot(std::array<BYTE, Size>& image, std::size_t at, std::string_view name) {
+  const std::size_t n = std::min(name.size(), kMaxSlotName);  // cut to the slot
+  image[at] = static_cast<BYTE>(n);
+  for (std::size_t i = 0; i < n; ++i) image[at + 1 + i] = static_cast<BYTE>(name[i]);
 }
+
+constexpr auto kReencodingImage = [] {
+  std::array<BYTE, kReencodingBlockSize> image{};
+  const auto& names = host_data::kNameByUnicode;
+  for (std::size_t i = 0; i < names.size() && i < kBlockEntries; ++i) {
+    const std::size_t at = i * kReencodingEntrySize;
+    const WORD value = names[i].value;  // in host order
+    const bool little = std::endian::native == std::endian::little;
+    image[at] = static_cast<BYTE>(little ? value & 0xFF : value >> 8);
+    image[at + 1] = static_cast<BYTE>(little ? value >> 8 : value & 0xFF);
+    writeSlot(image, at + 2, names[i].name);
+  }
+  return image;
+}();
+
+template <std::size_t N>
+constexpr std::array<BYTE, kEncodingBlockSize> encodingImage(const std::array<std::string_view, N>& names) {
+  std::array<BYTE, kEncodingBlockSize> image{};
+  for (std::size_t i = 0; i < N && i < kBlockEntries; ++i) writeSlot(image, i * kEncodingEntrySize, names[i]);
+  return image;
+}
+
+constexpr auto kStandardEncodingImage = encodingImage(host_data::kStandardEncoding);
+constexpr auto kAppleNamesImage = encodingImage(host_data::kAppleNames);
 
 bool slotEquals(const BYTE* slot, std::string_view name) {
   return slot[0] == name.size() && std::memcmp(slot + 1, name.data(), name.size()) == 0;
@@ -31,12 +56,11 @@ bool sameTable(const char* given, const char* expected) {
   return given != nullptr && SameNameIgnoringCase(given, expected);
 }
 
-// Fills an encoding block with names by entry index.
+// Fills an encoding block of names by entry index, when it holds them all.
 bool fillEncoding(BYTE* block, std::size_t blockSize, std::size_t entries,
-                  std::string_view (*nameOf)(std::size_t)) {
+                  const std::array<BYTE, kEncodingBlockSize>& image) {
   if (block == nullptr || entriesIn(blockSize, kEncodingEntrySize) < entries) return false;
-  std::memset(block, 0, std::min(blockSize, kEncodingBlockSize));
-  for (std::size_t i = 0; i < entries; ++i) putSlot(block + i * kEncodingEntrySize, nameOf(i));
+  std::memcpy(block, image.data(), std::min(blockSize, kEncodingBlockSize));
   return true;
 }
 
@@ -49,17 +73,11 @@ WORD valueAt(const BYTE* entry) {
 }  // namespace
 
 bool SETREENC(BYTE* block, std::size_t blockSize, const char* tableName, int, int) {
-  const auto& names = GetHostTables().nameByUnicode;
   if (block == nullptr || !sameTable(tableName, "UGL2PS") ||
-      entriesIn(blockSize, kReencodingEntrySize) < names.size()) {
+      entriesIn(blockSize, kReencodingEntrySize) < host_data::kNameByUnicode.size()) {
     return false;
   }
-  std::memset(block, 0, std::min(blockSize, kReencodingBlockSize));
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    BYTE* entry = block + i * kReencodingEntrySize;
-    std::memcpy(entry, &names[i].first, sizeof(WORD));
-    putSlot(entry + 2, names[i].second);
-  }
+  std::memcpy(block, kReencodingImage.data(), std::min(blockSize, kReencodingBlockSize));
   return true;
 }
 
@@ -84,9 +102,7 @@ const BYTE* FINDREENCNAME(const BYTE* block, std::size_t blockSize, WORD unicode
 }
 
 bool SETENCTOSTANDARD(BYTE* block, std::size_t blockSize) {
-  return fillEncoding(block, blockSize, 256, [](std::size_t code) -> std::string_view {
-    return GetHostTables().standardEncoding[code];
-  });
+  return fillEncoding(block, blockSize, host_data::kStandardEncoding.size(), kStandardEncodingImage);
 }
 
 WORD FINDENCCODE(const BYTE* block, std::size_t blockSize, std::string_view name) {
@@ -100,8 +116,7 @@ WORD FINDENCCODE(const BYTE* block, std::size_t blockSize, std::string_view name
 
 bool SETENCTO(BYTE* block, std::size_t blockSize, const char* tableName, int, int) {
   if (!sameTable(tableName, "APPLENAMES")) return false;
-  return fillEncoding(block, blockSize, GetHostTables().appleNames.size(),
-                      [](std::size_t i) -> std::string_view { return GetHostTables().appleNames[i]; });
+  return fillEncoding(block, blockSize, host_data::kAppleNames.size(), kAppleNamesImage);
 }
 
 }  // namespace vez

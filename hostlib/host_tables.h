@@ -1,26 +1,28 @@
-// The host library's data tables, read once from the text files compiled
-// into the program (data/*.txt):
+// The host library's data tables, made from the text files compiled into
+// the program (data/*.txt) while it compiles:
 //   ugl2ps.txt             "XXXX;name": Unicode value to glyph name
 //   applenames.txt         the 258 standard Macintosh glyph names, in order
 //   standard-encoding.txt  "code;name": the host's standard encoding, 1 to 255
 //   unicode-blocks.txt     "XXXX-YYYY Name": the 48 Unicode block texts
 #pragma once
 
-#include <array>
-#include <string>
+#include <span>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/kernel/win_types.h"
 
 namespace vez {
 
+struct UnicodeGlyphName {
+  WORD value;
+  std::string_view name;
+};
+
 struct HostTables {
-  std::vector<std::pair<WORD, std::string>> nameByUnicode;  // ascending by value
-  std::vector<std::string> appleNames;
-  std::array<std::string, 256> standardEncoding;  // by code; "" = no name
-  std::vector<std::string> unicodeBlocks;
+  std::span<const UnicodeGlyphName> nameByUnicode;  // ascending by value
+  std::span<const std::string_view> appleNames;
+  std::span<const std::string_view, 256> standardEncoding;  // by code; "" = no name
+  std::span<const std::string_view> unicodeBlocks;
 };
 
 const HostTables& GetHostTables();

@@ -52,8 +52,8 @@ TEST(HostData, AppleNamesAreThe258MacintoshNames) {
   EXPECT_EQ(names[0], ".notdef");
   EXPECT_EQ(names[3], "space");
   EXPECT_EQ(names[257], "dcroat");
-  for (const auto& name : names) EXPECT_TRUE(isGlyphName(name)) << name;
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  for (const auto& name : names) EXPECT_TRUE(isGlyphName(std::string(name))) << name;
+  EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
 }
 
 // The host's standard encoding: code x has the Unicode value the character
@@ -69,7 +69,7 @@ TEST(HostData, StandardEncodingFollowsItsRule) {
       {150, 0x2013}, {151, 0x2014}, {152, 0x02DC}, {153, 0x2122}, {154, 0x0161}, {155, 0x203A}, {156, 0x0153},
       {159, 0x0178}};
   std::map<unsigned, std::string> listName;
-  for (const auto& [u, name] : GetHostTables().nameByUnicode) listName[u] = name;
+  for (const auto& [u, name] : GetHostTables().nameByUnicode) listName[u] = std::string(name);
   std::vector<std::string> expected;
   for (int x = 1; x <= 255; ++x) {
     std::string name;
@@ -110,7 +110,8 @@ TEST(HostData, UnicodeBlocksAre48BlocksOfTheUnicodeList) {
   }
   const std::regex form("([0-9A-F]{4})-([0-9A-F]{4}) (.+)");
   long previousLast = 0x00FF;
-  for (const auto& block : blocks) {
+  for (const std::string_view view : blocks) {
+    const std::string block(view);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(block, m, form)) << block;
     const long first = std::stol(m[1], nullptr, 16);
