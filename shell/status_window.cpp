@@ -55,9 +55,11 @@ PumpPace& Pace() {
 // region) costs as much as a small glyph. The link keeps their latest
 // texts; the fields take them when a frame is due, before the window
 // closes and before a dialog opens over it, so every paint still shows
-// the counts of that moment.
+// the counts of that moment. A number's text is made only then.
 struct WaitingCounters {
   std::array<std::string, 3> text;
+  std::array<std::int32_t, 3> number{};
+  std::array<bool, 3> is_number{};
   std::array<bool, 3> waiting{};
 };
 
@@ -83,6 +85,7 @@ void ShowWaitingCounters() {
   for (std::size_t i = 0; i < kCounterFields.size(); ++i) {
     if (!counters.waiting[i]) continue;
     counters.waiting[i] = false;
+    if (counters.is_number[i]) counters.text[i] = std::to_string(counters.number[i]);
     SetStatusText(*kCounterFields[i], counters.text[i]);
   }
 }
@@ -126,6 +129,18 @@ class StatusWindowLink : public StatusLink {
     }
     WaitingCounters& counters = Counters();
     counters.text[counter].assign(text);
+    counters.is_number[counter] = false;
+    counters.waiting[counter] = true;
+  }
+  void SetNumber(StatusField field, std::int32_t value) override {
+    const int counter = CounterIndex(field);
+    if (counter < 0) {
+      SetText(field, std::to_string(value));
+      return;
+    }
+    WaitingCounters& counters = Counters();
+    counters.number[counter] = value;
+    counters.is_number[counter] = true;
     counters.waiting[counter] = true;
   }
   void Close() override { CloseStatusWindowNow(); }

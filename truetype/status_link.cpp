@@ -16,8 +16,10 @@ void SetStatusText(StatusField field, std::string_view text) {
   if (current_link != nullptr) current_link->SetText(field, text);
 }
 
+void StatusLink::SetNumber(StatusField field, std::int32_t value) { SetText(field, std::to_string(value)); }
+
 void SetStatusNumber(StatusField field, std::int32_t value) {
-  if (current_link != nullptr) current_link->SetText(field, std::to_string(value));
+  if (current_link != nullptr) current_link->SetNumber(field, value);
 }
 
 HWND StatusWindowHandle() { return current_link != nullptr ? current_link->Window() : 0; }

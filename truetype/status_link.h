@@ -29,6 +29,8 @@ class StatusLink {
   virtual bool Pump() = 0;
   // text is 8-bit Windows text (Windows-1251).
   virtual void SetText(StatusField field, std::string_view text) = 0;
+  // A counter's new value; a link that shows it later makes its text then.
+  virtual void SetNumber(StatusField field, std::int32_t value);
   virtual void Close() = 0;
   // The status window, for the dialogs the conversion opens over it (0
   // when it has none).
@@ -41,8 +43,8 @@ StatusLink* CurrentStatusLink();
 
 bool PumpStatus();
 void SetStatusText(StatusField field, std::string_view text);
-// SetStatusText with the number's decimal text, made only when a link is
-// there to take it (a counter changes after every glyph).
+// SetStatusText with the number's decimal text, made only when the link
+// shows it (a counter changes after every glyph).
 void SetStatusNumber(StatusField field, std::int32_t value);
 void CloseStatusWindow();
 // The status window's handle (0 without a link or window).
