@@ -31,17 +31,6 @@ struct TOutlineNode {
 // The node at p (kNodeSize bytes must be readable).
 TOutlineNode ReadNode(const std::uint8_t* p);
 
-// Appends one node; false when the buffer refused a byte (error 105 is set).
-// Here, as every point of an outline passes through it.
-inline bool PutNode(TGlyphStore& store, std::int16_t x, std::int16_t y, std::uint8_t type) {
-  const auto ux = static_cast<std::uint16_t>(x);
-  const auto uy = static_cast<std::uint16_t>(y);
-  const std::uint8_t bytes[kNodeSize] = {static_cast<std::uint8_t>(ux & 0xFF), static_cast<std::uint8_t>(ux >> 8),
-                                         static_cast<std::uint8_t>(uy & 0xFF), static_cast<std::uint8_t>(uy >> 8),
-                                         type};
-  return store.PutBytes(bytes, kNodeSize);
-}
-
 // The bytes of one node, at p.
 inline void WriteNode(std::uint8_t* p, std::int16_t x, std::int16_t y, std::uint8_t type) {
   const auto ux = static_cast<std::uint16_t>(x);
@@ -51,6 +40,14 @@ inline void WriteNode(std::uint8_t* p, std::int16_t x, std::int16_t y, std::uint
   p[2] = static_cast<std::uint8_t>(uy & 0xFF);
   p[3] = static_cast<std::uint8_t>(uy >> 8);
   p[4] = type;
+}
+
+// Appends one node; false when the buffer refused a byte (error 105 is set).
+// Here, as every point of an outline passes through it.
+inline bool PutNode(TGlyphStore& store, std::int16_t x, std::int16_t y, std::uint8_t type) {
+  std::uint8_t bytes[kNodeSize];
+  WriteNode(bytes, x, y, type);
+  return store.PutBytes(bytes, kNodeSize);
 }
 
 // Copies the whole nodes of a stored payload shifted by (dx, dy) host units,
