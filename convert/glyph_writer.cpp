@@ -101,6 +101,7 @@ std::optional<std::string> TGlyphWriter::NameRecordFor(const TBlockNode& node, s
 }
 
 void TGlyphWriter::WriteEntry(const TBlockNode& node, std::size_t position, TCodeSlot slot, int k, int pass) {
+  const bool hasOutline = HasOutline(node, pass);
   {
     // The entry's small records reach the stream in one piece.
     TRecordBatch batch(out_);
@@ -114,12 +115,12 @@ void TGlyphWriter::WriteEntry(const TBlockNode& node, std::size_t position, TCod
       batch.Record(kTagGlyphName, name->data(), static_cast<std::uint32_t>(name->size()));
     batch.WordRecord(kTagGlyphField1211, 0);
     batch.WordRecord(kTagGlyphField1212, 0);
-    const TEntryMetrics metrics = metrics_.For(static_cast<std::uint16_t>(node.key), node.info, HasOutline(node, pass));
+    const TEntryMetrics metrics = metrics_.For(static_cast<std::uint16_t>(node.key), node.info, hasOutline);
     batch.WordRecord(kTagSideBearingShift, static_cast<std::uint16_t>(metrics.sideBearingShift));
     batch.WordRecord(kTagAdvanceWidth, static_cast<std::uint16_t>(metrics.advanceWidth));
     batch.WordRecord(kTagGlyphField1210, 0);
   }
-  if (HasOutline(node, pass)) WriteOutline(node, pass);
+  if (hasOutline) WriteOutline(node, pass);
   out_.WriteRecordHeader(kTagGlyphClose, 0);
 }
 
