@@ -152,8 +152,6 @@ class TPieceWalk {
   // of piece i - 1.
   TCubic Next(int i) { return tabled_ != nullptr ? NextWith(tabled_[i - 1]) : NextFormed(i); }
 
-  TPointF Start() const { return at_; }
-
  private:
   [[gnu::noinline]] TCubic NextFormed(int i) { return NextWith(IntervalWeightsOf(i, m_)); }
 
