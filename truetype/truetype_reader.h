@@ -124,8 +124,7 @@ class TTrueTypeReader : public TFileObject {
 
  private:
   // The loaded bytes of each entry, beside the directory (a 32-bit offset
-  // field cannot hold an address here). Empty = not loaded.
-  // A loaded table's bytes; absent until it is loaded.
+  // field cannot hold an address here); empty until the table is loaded.
   struct TableBlock {
     std::unique_ptr<std::uint8_t[]> bytes;
     bool empty() const { return bytes == nullptr; }
