@@ -11,6 +11,21 @@
 namespace vez {
 namespace {
 
+// The bytes of a store's whole capacity that are not zero.
+std::size_t NonzeroBytes(const TGlyphStore& s) {
+  std::size_t nonzero = 0;
+  for (std::uint32_t i = 0; i < s.BlockSize(); ++i) nonzero += s.buffer()[i] != 0;
+  return nonzero;
+}
+
+// Two stores assembled the same bytes into the same capacity.
+void ExpectSameAssembly(const TGlyphStore& a, const TGlyphStore& b) {
+  EXPECT_EQ(a.used, b.used);
+  EXPECT_EQ(a.BlockSize(), b.BlockSize());
+  EXPECT_EQ(std::vector<std::uint8_t>(a.buffer(), a.buffer() + a.BlockSize()),
+            std::vector<std::uint8_t>(b.buffer(), b.buffer() + b.BlockSize()));
+}
+
 class GlyphStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { SetGlobalError(0, ""); }
@@ -132,9 +147,7 @@ TEST_F(GlyphStoreTest, CapacityGrowsInStepsUpToTheLimit) {
   store.ResetBuffer();
   EXPECT_EQ(store.used, 0);
   ASSERT_EQ(store.BlockSize(), 64512u);
-  std::size_t nonzero = 0;
-  for (std::uint32_t i = 0; i < store.BlockSize(); ++i) nonzero += store.buffer()[i] != 0;
-  EXPECT_EQ(nonzero, 0u);
+  EXPECT_EQ(NonzeroBytes(store), 0u);
 }
 
 // PutBytes appends a block at once where it fits; across a growth step or
@@ -162,15 +175,10 @@ TEST_F(GlyphStoreTest, PutBytesEndsAsByteByByteAppends) {
     for (std::size_t i = 0; i < c.count && singleOk; ++i) singleOk = single.PutByte(block[i]);
     EXPECT_EQ(bulkOk, singleOk);
     EXPECT_EQ(bulkError, ErrorCode);
-    EXPECT_EQ(bulk.used, single.used);
-    EXPECT_EQ(bulk.BlockSize(), single.BlockSize());
-    EXPECT_EQ(std::vector<std::uint8_t>(bulk.buffer(), bulk.buffer() + bulk.BlockSize()),
-              std::vector<std::uint8_t>(single.buffer(), single.buffer() + single.BlockSize()));
+    ExpectSameAssembly(bulk, single);
     // Whatever was appended, a reset leaves the whole capacity zero.
     bulk.ResetBuffer();
-    std::size_t nonzero = 0;
-    for (std::uint32_t i = 0; i < bulk.BlockSize(); ++i) nonzero += bulk.buffer()[i] != 0;
-    EXPECT_EQ(nonzero, 0u);
+    EXPECT_EQ(NonzeroBytes(bulk), 0u);
   }
 }
 
@@ -202,14 +210,9 @@ TEST_F(GlyphStoreTest, AppendingInPlaceEndsAsPutBytes) {
     SetGlobalError(0, "");
     put.PutBytes(block.data(), block.size());
     EXPECT_EQ(inPlaceError, ErrorCode);
-    EXPECT_EQ(inPlace.used, put.used);
-    EXPECT_EQ(inPlace.BlockSize(), put.BlockSize());
-    EXPECT_EQ(std::vector<std::uint8_t>(inPlace.buffer(), inPlace.buffer() + inPlace.BlockSize()),
-              std::vector<std::uint8_t>(put.buffer(), put.buffer() + put.BlockSize()));
+    ExpectSameAssembly(inPlace, put);
     inPlace.ResetBuffer();
-    std::size_t nonzero = 0;
-    for (std::uint32_t i = 0; i < inPlace.BlockSize(); ++i) nonzero += inPlace.buffer()[i] != 0;
-    EXPECT_EQ(nonzero, 0u);
+    EXPECT_EQ(NonzeroBytes(inPlace), 0u);
   }
 }
 
