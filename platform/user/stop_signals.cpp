@@ -26,6 +26,13 @@ extern "C" void OnStopSignal(int signal_number) {
   errno = saved;
 }
 
+void RestoreEarlierActions() {
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+    if (g_installed[i]) sigaction(kStopSignals[i], &g_earlier[i], nullptr);
+    g_installed[i] = false;
+  }
+}
+
 }  // namespace
 
 StopSignals::StopSignals(std::function<void(int)> stop) : stop_(std::move(stop)) {
@@ -44,17 +51,6 @@ StopSignals::StopSignals(std::function<void(int)> stop) : stop_(std::move(stop))
   }
   AddEventSource(this);
 }
-
-namespace {
-
-void RestoreEarlierActions() {
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    if (g_installed[i]) sigaction(kStopSignals[i], &g_earlier[i], nullptr);
-    g_installed[i] = false;
-  }
-}
-
-}  // namespace
 
 StopSignals::~StopSignals() {
   RemoveEventSource(this);
