@@ -117,22 +117,30 @@ TEST_F(VezHost, RefusesWhatItCannotCarryOrWhereFilesWouldMeet) {
 
 // A stand-in for vez that connects to nobody and ends after a while: the
 // host waits for it without waking up on a timer, and learns of its end.
+// The host's switches are counted over that while only, so that whatever
+// its start cost on a loaded machine (page faults waiting for the disk)
+// does not count as waking up.
 TEST_F(VezHost, WaitsForVezAsleepAndNoticesItsEnd) {
   const std::string fake = sandbox_.bin("vez");
   const std::string switches = space_.file("switches.txt");
+  const std::string count_switches = "grep '^voluntary_ctxt_switches' /proc/$PPID/status >> " + switches + "\n";
   fs::remove(fake);
-  std::ofstream(fake) << "#!/bin/sh\nsleep 1\ngrep '^voluntary_ctxt_switches' /proc/$PPID/status > " << switches
-                      << "\nexit 3\n";
+  std::ofstream(fake) << "#!/bin/sh\n" << count_switches << "sleep 1\n" << count_switches << "exit 3\n";
   fs::permissions(fake, fs::perms::owner_all);
   auto r = sandbox_.RunHost({Font("Alpha.ttf")});
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("vez ended without a reply (exit status 3)"), std::string::npos) << r.err;
-  const std::string line = ReadAll(switches);
-  ASSERT_EQ(line.rfind("voluntary_ctxt_switches:", 0), 0u) << line;
-  const long count = std::stol(line.substr(line.find(':') + 1));
+  const std::vector<std::string> lines = test::Lines(ReadAll(switches));
+  ASSERT_EQ(lines.size(), 2u);
+  long counts[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(lines[i].rfind("voluntary_ctxt_switches:", 0), 0u) << lines[i];
+    counts[i] = std::stol(lines[i].substr(lines[i].find(':') + 1));
+  }
   // A wake-up every 20 ms would come to about 50 in that second.
-  EXPECT_LT(count, 15) << "vez-host woke up while nothing happened: " << line;
+  EXPECT_LT(counts[1] - counts[0], 15) << "vez-host woke up while nothing happened: " << counts[0] << " switches before the second, "
+                                      << counts[1] << " after it";
 }
 
 }  // namespace
