@@ -180,6 +180,8 @@ std::vector<HWND> DialogGroupOf(HWND dialog, HWND control) {
   return std::vector<HWND>(first, last);
 }
 
+// Labels and value fields answer "static": they never show a focus, so the
+// arrows pass over them.
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   const std::vector<HWND> group = DialogGroupOf(dialog, control);
   if (group.empty()) return 0;
@@ -187,7 +189,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   const std::ptrdiff_t start = std::find(group.begin(), group.end(), control) - group.begin();
   for (std::ptrdiff_t step = 1; step <= n; ++step) {
     const std::ptrdiff_t i = ((start + (previous ? -step : step)) % n + n) % n;
-    if (Usable(group[i])) return group[i];
+    if (Usable(group[i]) && !(DialogCodeOf(group[i], nullptr) & DLGC_STATIC)) return group[i];
   }
   return control;
 }

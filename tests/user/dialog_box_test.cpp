@@ -134,6 +134,30 @@ TEST_F(DialogBox, TabMovesBetweenTabStopsAndShiftTabBack) {
   DestroyWindow(d);
 }
 
+// Labels share the group of the fields beside them; an arrow passes over
+// them, since a label never shows the focus it would take (the edit field
+// keeps its arrows for its caret).
+TEST_F(DialogBox, ArrowsMoveWithinAGroupOverItsLabels) {
+  HWND d = Open();
+  struct Step {
+    int from;
+    WPARAM key;
+    int to;
+  };
+  const Step steps[] = {
+      {300, VK_DOWN, 100}, {300, VK_UP, 100}, {300, VK_RIGHT, 100},
+      {301, VK_DOWN, 302}, {1, VK_RIGHT, 2},  {2, VK_LEFT, 1},
+  };
+  for (const Step& s : steps) {
+    SetFocus(GetDlgItem(d, s.from));
+    backend_.PressKey(s.key);
+    backend_.RunPending();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), s.to) << "from " << s.from << " by key " << s.key;
+  }
+  EXPECT_EQ(IsDlgButtonChecked(d, 302), 1u) << "an arrow checks the automatic radio button it reaches";
+  DestroyWindow(d);
+}
+
 TEST_F(DialogBox, EnterPressesTheFocusedOrDefaultButtonAndEscapeCancels) {
   HWND d = Open();
   backend_.PressKey(VK_RETURN);
