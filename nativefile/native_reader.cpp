@@ -1,5 +1,6 @@
 #include "nativefile/native_reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -38,7 +39,11 @@ bool NativeFileReader::Open(const std::string& path) {
   ended_ = false;
   stream_ = std::make_unique<TTagStream>(std::make_unique<TBufferedFileStream>(
       path.c_str(), StreamMode::ReadShared, kNativeBufferSize));
-  if (!stream_->IsOK()) return fail(0, std::string("cannot open: ") + std::strerror(stream_->ErrorInfo));
+  if (!stream_->IsOK()) {
+    // The stream refuses a pipe or a socket with EINVAL, which says nothing to a reader.
+    const int cause = stream_->ErrorInfo;
+    return fail(0, std::string("cannot open: ") + (cause == EINVAL ? "not a regular file" : std::strerror(cause)));
+  }
   std::int32_t size = stream_->GetSize();
   if (size < 0) return fail(0, "cannot tell the size of the file");
   size_ = static_cast<std::uint32_t>(size);

@@ -1,5 +1,6 @@
 // vez-convert as a program: options, exit status, messages, atomic output,
 // the summary line and several fonts at once.
+#include <filesystem>
 #include <regex>
 
 #include "nativefile/native_reader.h"
@@ -34,6 +35,12 @@ class VezConvertProgram : public ::testing::Test {
   }
   std::string EmptyFile(const std::string& name) {
     WriteWholeFile(Path(name), Bytes{});
+    return Path(name);
+  }
+  // A sparse file just past the largest size a stream can hold: it takes no room.
+  std::string HugeFile(const std::string& name) {
+    WriteWholeFile(Path(name), Bytes{});
+    std::filesystem::resize_file(Path(name), std::uintmax_t{1} << 31);
     return Path(name);
   }
 
@@ -99,6 +106,7 @@ TEST_F(VezConvertProgram, FailureSaysWhatTheMessageBoxWouldAndLeavesNoFile) {
       {Path("absent.ttf"), "Can not Read File (no such file)"},
       {Path(""), "Can not Read File (is a directory)"},
       {EmptyFile("empty.ttf"), "Can not Read File (empty file)"},
+      {HugeFile("huge.ttf"), "Can not Read File (larger than the 2 GB the reader can address)"},
       {Font("noglyf.ttf", noGlyf), "not converted: the font has no glyph data (glyf and loca)"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // vez-dump and vez-proof as programs: exit status, where their output goes, --help.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -66,6 +67,8 @@ TEST_F(VezDumpProgramTest, BadFilesExitWithOneErrorLine) {
   test::WriteWholeFile(cut, test::ByteVector(whole.begin(), whole.begin() + 200));
   std::string text = dir_.path("text.zod");
   test::WriteWholeFile(text, {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+  std::string pipe = dir_.path("pipe.zod");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -80,6 +83,7 @@ TEST_F(VezDumpProgramTest, BadFilesExitWithOneErrorLine) {
       {{dir_.path("none.zod")}, "vez-dump: " + dir_.path("none.zod") +
                                     ": offset 0: cannot open: No such file or directory\n"},
       {{"--glyph", "7", sample_}, "vez-dump: " + sample_ + ": no glyph entry with code 7\n"},
+      {{pipe}, "vez-dump: " + pipe + ": offset 0: cannot open: not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

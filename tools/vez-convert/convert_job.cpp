@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "convert/import_options.h"
@@ -83,6 +84,8 @@ std::string ReadCause(const std::string& fontPath) {
   if (access(fontPath.c_str(), R_OK) != 0) return errno == EACCES ? "permission denied" : std::strerror(errno);
   if (!S_ISREG(info.st_mode)) return "not a regular file";
   if (info.st_size == 0) return "empty file";
+  // The file stream's positions are signed 32-bit.
+  if (info.st_size > std::numeric_limits<std::int32_t>::max()) return "larger than the 2 GB the reader can address";
   return "the file ends before the data its table directory names";
 }
 
