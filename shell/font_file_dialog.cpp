@@ -36,6 +36,7 @@ TFontFileDialog::TFontFileDialog(FileDialogRequest& request, bool simple_level)
 
 void TFontFileDialog::SetupWindow() {
   TBrowseFileDialog::SetupWindow();
+  PutOnDialogGrey(HWindow, kPanelHelpSign);
   if (SimpleLevel()) return;
   // The style boxes show the font's flags; a click must not change them.
   for (int id : {kPanelFixedPitch, kPanelBold, kPanelItalic, kPanelUnicodeMap}) {

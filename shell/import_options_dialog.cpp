@@ -5,7 +5,6 @@
 
 #include "convert/import_options.h"
 #include "hostlib/library_module.h"
-#include "platform/gdi/gdi.h"
 #include "platform/owl/application.h"
 #include "platform/user/dialog_box.h"
 #include "platform/user/user.h"
@@ -24,8 +23,6 @@ constexpr OptionHelp kHelp[] = {
     {kTranslateMacBox, 30032},      {kSaveOptionsButton, 29850},
     {kDefaultOptionsButton, 29851}, {kHelpSignControl, kHelpSignText},
 };
-
-inline constexpr const char* kBackgroundProperty = "BKBRUSH";
 
 std::uint8_t Ticked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == 1 ? 1 : 0; }
 
@@ -46,9 +43,7 @@ TImportOptionsDialog::TImportOptionsDialog(TWindowsObject* parent, const char* t
 void TImportOptionsDialog::SetupWindow() {
   TBaseDialog::SetupWindow();
   ShowOptions();
-  // The help sign's picture sits on the dialog's own grey.
-  const HWND sign = GetDlgItem(HWindow, kHelpSignControl);
-  if (sign != 0) SetProp(sign, kBackgroundProperty, GetStockObject(LTGRAY_BRUSH));
+  PutOnDialogGrey(HWindow, kHelpSignControl);
   CentreOnScreen(HWindow);
 }
 

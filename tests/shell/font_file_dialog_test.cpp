@@ -15,6 +15,8 @@
 #include <string>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/gdi/raster.h"
 #include "platform/kernel/drives.h"
 #include "platform/user/dialog_box.h"
 #include "platform/user/user.h"
@@ -189,6 +191,28 @@ TEST_F(FontFileDialogTest, TheSimpleLevelShowsThePanelAtOnceWithoutClickRule) {
   Select("Fixture.ttf");
   EXPECT_EQ(Text(kPanelStyle), "Bold");
   EXPECT_EQ(Text(kPanelFullName), "Fixture Sans Bold");
+}
+
+// The help sign's picture stands on the panel's grey, as in the options
+// dialog, at either level, not on a white patch of its own.
+TEST_F(FontFileDialogTest, TheHelpSignStandsOnThePanelsGrey) {
+  for (bool simple : {false, true}) {
+    ASSERT_NE(Open(simple), kNoHandle);
+    if (!simple) Click(kPanelBrowseButton);
+    RECT sign{};
+    GetWindowRect(Item(kPanelHelpSign), &sign);
+    POINT corner{sign.left + 1, sign.top + 1};
+    ScreenToClient(dialog_->HWindow, &corner);
+    RECT window{};
+    GetWindowRect(dialog_->HWindow, &window);
+    POINT origin{0, 0};
+    ClientToScreen(dialog_->HWindow, &origin);
+    const Raster shot = backend_.Snapshot(dialog_->HWindow);
+    EXPECT_EQ(shot.GetPixel(corner.x + origin.x - window.left, corner.y + origin.y - window.top), kColorLightGray)
+        << (simple ? "simple level" : "unfolded");
+    dialog_.reset();
+    backend_.RunPending();
+  }
 }
 
 }  // namespace
