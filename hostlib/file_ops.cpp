@@ -13,6 +13,9 @@ namespace {
 constexpr const char* kSettingsFileName = "krv.ini";
 constexpr const char* kDirectoryKey = "directory";
 constexpr const char* kFontPattern = "*.ttf";
+// The start-up reads at most this much of the value into the file dialog's
+// 80-character name buffer.
+constexpr std::size_t kDirectoryValueLimit = 79;
 
 std::mutex settingsMutex;
 std::string chosenSettingsFile;
@@ -55,6 +58,7 @@ bool ERF(const char* path) { return path != nullptr && *path != '\0' && unlink(p
 bool WRITEPROFILEDIR(const char* section, const char* fontPath) {
   if (section == nullptr || fontPath == nullptr || *fontPath == '\0') return false;
   const std::string value = fontDirectory(fontPath) + kFontPattern;
+  if (value.size() > kDirectoryValueLimit) return false;
   return WritePrivateProfileString(section, kDirectoryKey, value.c_str(), SettingsFilePath().c_str());
 }
 

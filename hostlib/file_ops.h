@@ -18,8 +18,10 @@ bool ERF(const char* path);
 // Records the directory of the imported font under key "directory" of the
 // section: the directory with its final separator, followed by "*.ttf"
 // (so the file dialog opens there next time). A relative path is taken
-// from the current directory. The result (false when the settings file
-// could not be written) is only for tests.
+// from the current directory. A value longer than the 79 characters the
+// start-up reads is not written: cut, it would name another folder and
+// part of a name. The result (false when nothing was written) is only for
+// tests.
 bool WRITEPROFILEDIR(const char* section, const char* fontPath);
 
 }  // namespace vez

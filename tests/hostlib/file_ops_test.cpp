@@ -62,6 +62,19 @@ TEST_F(SettingsFileTest, WriteProfileDirKeepsTheRestOfTheFile) {
   EXPECT_FALSE(WRITEPROFILEDIR("TrueTypeImport", "/fonts/x.ttf"));
 }
 
+// The file dialog starts from at most 79 characters of the value: a longer
+// one would open it in the wrong folder with part of a folder's name as
+// the file name, so the directory it last started in stays.
+TEST_F(SettingsFileTest, WriteProfileDirKeepsTheLastDirectoryWhenTheNewOneCannotBeReadWhole) {
+  ASSERT_TRUE(WRITEPROFILEDIR("TrueTypeImport", "/fonts/x.ttf"));
+  const std::string fits = "/" + std::string(72, 'a') + "/";  // and "*.ttf": 79 characters
+  ASSERT_TRUE(WRITEPROFILEDIR("TrueTypeImport", (fits + "x.ttf").c_str()));
+  EXPECT_EQ(ReadProfileValue(SettingsFilePath(), "TrueTypeImport", "directory"), fits + "*.ttf");
+  const std::string longer = "/" + std::string(73, 'a') + "/";
+  EXPECT_FALSE(WRITEPROFILEDIR("TrueTypeImport", (longer + "x.ttf").c_str()));
+  EXPECT_EQ(ReadProfileValue(SettingsFilePath(), "TrueTypeImport", "directory"), fits + "*.ttf");
+}
+
 TEST_F(SettingsFileTest, ErfDeletesTheFile) {
   const std::string file = dir.file("ZOD0001.TMP");
   WriteWholeFile(file, "native");
