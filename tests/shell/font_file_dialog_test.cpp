@@ -216,6 +216,25 @@ TEST_F(FontFileDialogTest, TheArrowsGoRoundTheButtonsAndNeverIntoThePanel) {
   }
 }
 
+// The left button held on the help sign says how the quick help works, at
+// either level; letting go closes it.
+TEST_F(FontFileDialogTest, TheLeftButtonOnTheHelpSignExplainsTheQuickHelp) {
+  for (bool simple : {false, true}) {
+    ASSERT_NE(Open(simple), kNoHandle);
+    if (!simple) Click(kPanelBrowseButton);
+    const POINT middle{4, 4};
+    backend_.MouseDown(Item(kPanelHelpSign), middle);
+    backend_.RunPending();
+    ASSERT_NE(OpenQuickHelp(), nullptr) << (simple ? "simple level" : "unfolded");
+    EXPECT_EQ(OpenQuickHelp()->TextId(), 30040u);
+    backend_.MouseUp(Item(kPanelHelpSign), middle);
+    backend_.RunPending();
+    EXPECT_EQ(OpenQuickHelp(), nullptr);
+    dialog_.reset();
+    backend_.RunPending();
+  }
+}
+
 // The help sign's picture stands on the panel's grey, as in the options
 // dialog, at either level, not on a white patch of its own.
 TEST_F(FontFileDialogTest, TheHelpSignStandsOnThePanelsGrey) {
