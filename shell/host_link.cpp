@@ -15,8 +15,9 @@ namespace {
 
 // The result block is freed as soon as the send returns: the host copies
 // the path while it handles FM_RESULT. A result that cannot travel (no
-// block to be had, or a path the block cannot hold whole) is no result:
-// its file is removed, since no host will ever claim it.
+// block to be had, a path the block cannot hold whole, or a host window
+// that has gone, as it may while a person looks for a file in the dialog)
+// is no result: its file is removed, since no host will ever claim it.
 void SendResultWith(WPARAM wParam) {
   HGLOBAL block = 0;
   LPARAM lParam = 0;
@@ -33,6 +34,10 @@ void SendResultWith(WPARAM wParam) {
   bool sent = IsWindow(HostWindow);
   TraceReply(wParam, ResultPath, sent);
   if (sent) SendMessage(HostWindow, FM_RESULT, wParam, lParam);
+  if (!sent && !ResultPath.empty()) {
+    ERF(ResultPath.c_str());
+    ResultPath.clear();
+  }
   if (block) GlobalFree(block);
 }
 

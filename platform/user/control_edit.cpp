@@ -47,15 +47,19 @@ int WidthOf(HWND hwnd, const std::string& text, int from, int to) {
   return w;
 }
 
-// Scrolls so that the caret is inside the field.
+// Scrolls so that the caret is inside the field, and back towards the
+// start as far as the rest of the text still fits: a text that got short
+// is shown whole.
 void KeepCaretVisible(HWND hwnd) {
   EditState& s = States().Of(hwnd);
   const std::string text = Shown(hwnd);
+  const int length = static_cast<int>(text.size());
   const int room = std::max(1, ClientRectOf(hwnd).width() - 2 * kMargin);
   s.first_visible = std::min(s.first_visible, s.caret);
   while (s.first_visible < s.caret && WidthOf(hwnd, text, s.first_visible, s.caret) > room) {
     ++s.first_visible;
   }
+  while (s.first_visible > 0 && WidthOf(hwnd, text, s.first_visible - 1, length) <= room) --s.first_visible;
 }
 
 void Changed(HWND hwnd) {

@@ -193,6 +193,48 @@ TEST_F(FontFileDialogTest, TheSimpleLevelShowsThePanelAtOnceWithoutClickRule) {
   EXPECT_EQ(Text(kPanelFullName), "Fixture Sans Bold");
 }
 
+// The arrows go round the dialog's buttons: folded, the panel's style
+// boxes lie beyond the window's edge, and unfolded they only show a value.
+TEST_F(FontFileDialogTest, TheArrowsGoRoundTheButtonsAndNeverIntoThePanel) {
+  const struct {
+    bool simple;
+    bool unfold;
+    int last;  // the last button of the row
+  } cases[] = {{false, false, kBrowseButton}, {false, true, kBrowseButton}, {true, false, kOptionsButton}};
+  for (const auto& c : cases) {
+    ASSERT_NE(Open(c.simple), kNoHandle);
+    if (c.unfold) Click(kBrowseButton);
+    SetFocus(Item(c.last));
+    backend_.PressKey(VK_DOWN);
+    backend_.RunPending();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDOK) << "simple " << c.simple << ", unfolded " << c.unfold;
+    backend_.PressKey(VK_UP);
+    backend_.RunPending();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.last) << "simple " << c.simple << ", unfolded " << c.unfold;
+    dialog_.reset();
+    backend_.RunPending();
+  }
+}
+
+// The left button held on the help sign says how the quick help works, at
+// either level; letting go closes it.
+TEST_F(FontFileDialogTest, TheLeftButtonOnTheHelpSignExplainsTheQuickHelp) {
+  for (bool simple : {false, true}) {
+    ASSERT_NE(Open(simple), kNoHandle);
+    if (!simple) Click(kPanelBrowseButton);
+    const POINT middle{4, 4};
+    backend_.MouseDown(Item(kPanelHelpSign), middle);
+    backend_.RunPending();
+    ASSERT_NE(OpenQuickHelp(), nullptr) << (simple ? "simple level" : "unfolded");
+    EXPECT_EQ(OpenQuickHelp()->TextId(), 30040u);
+    backend_.MouseUp(Item(kPanelHelpSign), middle);
+    backend_.RunPending();
+    EXPECT_EQ(OpenQuickHelp(), nullptr);
+    dialog_.reset();
+    backend_.RunPending();
+  }
+}
+
 // The help sign's picture stands on the panel's grey, as in the options
 // dialog, at either level, not on a white patch of its own.
 TEST_F(FontFileDialogTest, TheHelpSignStandsOnThePanelsGrey) {

@@ -267,14 +267,19 @@ TEST_F(HostLinkLongPath, AResultThatCannotTravelLeavesNoFile) {
     std::size_t path_length;  // 0: a short one
     bool blocks;              // result blocks can be made
     bool sent;    // the path arrives
+    bool host_gone = false;   // the host's window went while vez worked
   } cases[] = {
       {"a path that fills the block", 255, true, true},
       {"a path longer than the block", 256, true, false},
       {"no block to be had", 0, false, false},
+      {"a host that has gone", 0, true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     g_received.clear();
+    const HWND gone = CreateWindow("TestHost", "gone", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    DestroyWindow(gone);
+    HostWindow = c.host_gone ? gone : host_;
     const std::string name = "/ZOD0001.TMP";
     const std::string dir =
         c.path_length == 0 ? scratch_.path() : test::DirectoryOfLength(scratch_.path(), c.path_length - name.size());
@@ -293,8 +298,12 @@ TEST_F(HostLinkLongPath, AResultThatCannotTravelLeavesNoFile) {
       SendResult();
       setrlimit(RLIMIT_NOFILE, &saved);
     }
-    ASSERT_EQ(Messages(), (std::vector<UINT>{FM_RESULT}));
-    if (c.sent) {
+    HostWindow = host_;
+    ASSERT_EQ(Messages(), c.host_gone ? std::vector<UINT>{} : std::vector<UINT>{FM_RESULT});
+    if (c.host_gone) {
+      EXPECT_FALSE(std::filesystem::exists(path));
+      EXPECT_EQ(ResultPath, "");
+    } else if (c.sent) {
       EXPECT_EQ(g_received[0].path, path);
       EXPECT_TRUE(std::filesystem::exists(path)) << "the host's file";
     } else {

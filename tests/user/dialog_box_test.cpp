@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
@@ -287,6 +289,51 @@ TEST_F(DialogBox, EditFieldTakesTypingAndReportsChanges) {
   backend_.RunPending();
   GetDlgItemText(d, 100, text, sizeof text);
   EXPECT_STREQ(text, "wxy");
+  DestroyWindow(d);
+}
+
+// A field scrolled sideways for a long text shows a short one from its
+// start again: a click at its left edge puts the caret before the first
+// letter, whichever way the text got short.
+TEST_F(DialogBox, AFieldShowsAShortenedTextFromItsStart) {
+  HWND d = Open();
+  const HWND field = GetDlgItem(d, 100);
+  const std::string long_text(60, 'x');
+  const struct {
+    const char* how;
+    std::function<void()> shorten;
+  } cases[] = {
+      {"typed over the whole text",
+       [&] {
+         SendMessage(field, EM_SETSEL, 0, MAKELONG(0, -1));
+         backend_.TypeText("abc");
+       }},
+      {"rubbed out from its end",
+       [&] {
+         for (std::size_t i = 0; i + 3 < long_text.size(); ++i) backend_.PressKey(VK_BACK);
+       }},
+      {"deleted after Home and shift+End, then typed",
+       [&] {
+         backend_.PressKey(VK_HOME);
+         SetKeyDown(VK_SHIFT, true);
+         backend_.PressKey(VK_END);
+         SetKeyDown(VK_SHIFT, false);
+         backend_.PressKey(VK_DELETE);
+         backend_.TypeText("abc");
+       }},
+  };
+  for (const auto& c : cases) {
+    SetFocus(field);
+    SendMessage(field, EM_SETSEL, 0, MAKELONG(0, -1));
+    backend_.TypeText(long_text);
+    backend_.RunPending();
+    c.shorten();
+    backend_.RunPending();
+    ASSERT_EQ(GetWindowTextLength(field), 3) << c.how;
+    backend_.Click(field, POINT{1, 4});
+    backend_.RunPending();
+    EXPECT_EQ(LOWORD(SendMessage(field, EM_GETSEL, 0, 0)), 0) << c.how;
+  }
   DestroyWindow(d);
 }
 
