@@ -84,6 +84,17 @@ bool NoZodFileIn(const std::string& dir) {
 // message.
 constexpr std::string_view kSubsetAnswer = "Select Subset to Import:";
 
+// The subset rules kept no block: nobody could continue the dialog, so the
+// import stops as a Cancel would (no message, no file).
+bool SubsetKeptNothing(const std::string& text) {
+  const std::string kept_nothing = std::string(kSubsetAnswer) + " kept nothing";
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(kept_nothing)) return true;
+  }
+  return false;
+}
+
 std::size_t MessageLines(const std::string& text) {
   std::size_t count = 0;
   std::istringstream lines(text);
@@ -100,7 +111,7 @@ bool ImportAndCheck(const test::Bytes& font) {
   StderrCapture capture(ScratchPath("messages.txt"));
   const bool imported = RunImport(file.path().c_str());
   const std::string messages = capture.Stop();
-  FuzzCheck(ErrorCode != kErrCancelled, "nobody cancelled");
+  FuzzCheck(ErrorCode != kErrCancelled || SubsetKeptNothing(messages), "nobody cancelled but an empty subset");
   if (imported) {
     FuzzCheck(!ResultPath.empty(), "a success names its native file");
     FuzzCheck(MessageLines(messages) == 0, "a success shows no message");
