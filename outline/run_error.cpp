@@ -148,24 +148,29 @@ class TPieceWalk {
     Sums(one, zero, sums_);
   }
 
-  // The piece of interval i (i = 1 .. m, in order): its start was the end
-  // of piece i - 1.
-  TCubic Next(int i) { return tabled_ != nullptr ? NextWith(tabled_[i - 1]) : NextFormed(i); }
+  // The piece of interval i (i = 1 .. m, in order) into r: its start was
+  // the end of piece i - 1. (Written where it is wanted, point by point: a
+  // copy of the whole would read it back before the stores have landed.)
+  void Next(int i, TCubic& r) {
+    if (tabled_ != nullptr) {
+      NextWith(tabled_[i - 1], r);
+    } else {
+      NextFormed(i, r);
+    }
+  }
 
  private:
-  [[gnu::noinline]] TCubic NextFormed(int i) { return NextWith(IntervalWeightsOf(i, m_)); }
+  [[gnu::noinline]] void NextFormed(int i, TCubic& r) { NextWith(IntervalWeightsOf(i, m_), r); }
 
-  TCubic NextWith(const TIntervalWeights& w) {
+  void NextWith(const TIntervalWeights& w, TCubic& r) {
     TPair next[3];
     Sums(w.iv, w.v, next);
-    TCubic r;
     r.P0 = at_;
     r.P1 = Store<kMagnitude>(w.ia2 * next[0] + w.aia2 * next[1] + w.a2 * next[2]);
     r.P2 = Store<kMagnitude>(w.ib2 * sums_[0] + w.bib2 * sums_[1] + w.b2 * sums_[2]);
     r.P3 = Store<kMagnitude>(w.w0 * p0_ + w.w1 * p1_ + w.w2 * p2_ + w.w3 * p3_);
     at_ = r.P3;
     for (int k = 0; k < 3; ++k) sums_[k] = next[k];
-    return r;
   }
 
   // The sums at v, with iv = 1 - v.
@@ -190,53 +195,68 @@ class TPieceWalk {
 // not empty and lies within the hull box, so each coordinate's larger
 // magnitude is at most the hull's, the larger of |D1| and |D2|; the error
 // formed from those is at least the error, every step of it being
-// monotonic.
+// monotonic. Returned squared, before its root.
 template <Magnitude kMagnitude>
-float PieceHullBound(const TCubic& sub, TPointF Q) {
+double PieceHullBoundSquared(const TCubic& sub, TPointF Q) {
   const TPair twiceQ = 2.0 * Pair(Q);
   const TPair d1 = Pair(Store<kMagnitude>(Pair(sub.P1) - (twiceQ + Pair(sub.P0)) / 3.0));
   const TPair d2 = Pair(Store<kMagnitude>(Pair(sub.P2) - (twiceQ + Pair(sub.P3)) / 3.0));
-  return ToSingle(std::sqrt(SquaredLength(Max(Abs(d1), Abs(d2)))));
+  return SquaredLength(Max(Abs(d1), Abs(d2)));
+}
+
+// Whether the bound, ToSingle (sqrt (squared)), is within limit. A square
+// at most limit^2 (exact in a double, limit being a single) has a root at
+// most limit, the root being correctly rounded and limit its own root's
+// root, and so needs no root taken.
+bool BoundWithin(double squared, float limit, double limitSquared) {
+  return squared <= limitSquared || ToSingle(std::sqrt(squared)) <= limit;
 }
 
 // Calls visit (e) with the PieceError of each interval until visit returns
-// false. Given a limit (which visit then only compares with), a run of
-// modest magnitude may pass visit the hull bound instead, when that is
-// within the limit: the answer is the same.
+// false, each interval's piece of c going to pieces[i - 1] on the way when
+// pieces is given.
 template <Magnitude kMagnitude, class Visit>
-void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit, TCubic* pieces, const float* limit) {
-  TPointF prev = c.P0;
+void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit, TCubic* pieces) {
+  TPointF prev = c.P0;  // the arc's start: c.P0, then each piece's end
   TPieceWalk<kMagnitude> walk(c, m);
+  TCubic local;
   for (int i = 1; i <= m; ++i) {
-    const TCubic sub = walk.Next(i);
-    if (pieces != nullptr) pieces[i - 1] = sub;
-    // A modest run's pieces start where the one before ends, at c.P0 first.
-    if constexpr (kMagnitude == Magnitude::kModest) {
-      if (limit != nullptr) {
-        const float bound = PieceHullBound<kMagnitude>(sub, pts[i]);
-        if (bound <= *limit) {
-          if (!visit(bound)) return;
-          prev = sub.P3;
-          continue;
-        }
-      }
-    }
+    TCubic& sub = pieces != nullptr ? pieces[i - 1] : local;
+    walk.Next(i, sub);
     if (!visit(PieceErrorOf<kMagnitude>(sub, prev, pts[i], sub.P3))) return;
     prev = sub.P3;
   }
 }
 
+// Whether every interval's PieceError is within limit (>= 0), left off at
+// the first beyond it. An interval of a run of modest magnitude whose hull
+// bound is within the limit is within it, without its Chebyshev box.
+template <Magnitude kMagnitude>
+bool PieceErrorsWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces) {
+  const double limitSquared = static_cast<double>(limit) * limit;
+  TPointF prev = c.P0;
+  TPieceWalk<kMagnitude> walk(c, m);
+  TCubic local;
+  for (int i = 1; i <= m; ++i) {
+    TCubic& sub = pieces != nullptr ? pieces[i - 1] : local;
+    walk.Next(i, sub);
+    // A modest run's pieces start where the one before ends, at c.P0 first.
+    const bool hullWithin = kMagnitude == Magnitude::kModest &&
+                            BoundWithin(PieceHullBoundSquared<kMagnitude>(sub, pts[i]), limit, limitSquared);
+    if (!hullWithin && PieceErrorOf<kMagnitude>(sub, prev, pts[i], sub.P3) > limit) return false;
+    prev = sub.P3;
+  }
+  return true;
+}
+
 // Calls visit (e) with the PieceError of each of the m intervals of the run,
-// in order, until visit returns false; each interval's piece of c goes to
-// pieces[i - 1] on the way, when pieces is given. With a limit, see
-// VisitPieceErrors.
+// in order, until visit returns false.
 template <class Visit>
-void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit, TCubic* pieces = nullptr,
-                       const float* limit = nullptr) {
+void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit) {
   if (ModestRun(c, pts, m)) {
-    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit, pieces, limit);
+    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit, nullptr);
   } else {
-    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit, pieces, limit);
+    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit, nullptr);
   }
 }
 
@@ -258,15 +278,8 @@ float RunError(const TCubic& c, const TPointF* pts, int m) {
 bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces) {
   // RunError starts from 0 and takes only a larger piece error (never a NaN).
   if (!(0.0f <= limit)) return false;
-  bool within = true;
-  ForEachPieceError(
-      c, pts, m,
-      [&](float e) {
-        within = !(e > limit);
-        return within;
-      },
-      pieces, &limit);
-  return within;
+  if (ModestRun(c, pts, m)) return PieceErrorsWithin<Magnitude::kModest>(c, pts, m, limit, pieces);
+  return PieceErrorsWithin<Magnitude::kAny>(c, pts, m, limit, pieces);
 }
 
 }  // namespace vez

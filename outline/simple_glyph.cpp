@@ -34,23 +34,102 @@ bool WalkFlagRuns(const TGlyphParseState& st, GlyphCursor& in, std::int16_t& err
 }
 
 bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
-  return WalkFlagRuns(st, in, error, [&st](std::uint32_t i, std::uint8_t f, std::uint32_t run) {
-    std::fill_n(st.FlagBuf.begin() + i, run, f);
-  });
+  // The runs of WalkFlagRuns, each flag written where it lies: a flag of
+  // its own is one store, only a repeat run is filled. Each read is checked
+  // as GlyphCursor checks it, on a position held here for the whole loop.
+  const std::span<const std::uint8_t> data = in.Data();
+  const std::size_t size = data.size();
+  std::size_t pos = in.pos();
+  std::uint8_t* flags = st.FlagBuf.data();
+  const std::uint32_t last = st.LastPoint, count = st.PointCount;
+  bool ok = true;
+  std::uint32_t i = 0;
+  while (i <= last) {
+    if (!(pos < size)) {
+      ok = false;
+      break;
+    }
+    const std::uint8_t f = data[pos++];
+    flags[i] = f;
+    if ((f & kFlagRepeat) == 0) [[likely]] {
+      ++i;
+      continue;
+    }
+    if (!(pos < size)) {
+      ok = false;
+      break;
+    }
+    const std::uint8_t r = data[pos++];
+    if (i + r > count) {
+      error = kErrGlyfFlags;
+      ok = false;
+      break;
+    }
+    std::fill_n(flags + i + 1, r, f);
+    i += r + 1u;
+  }
+  in.Skip(pos - in.pos());
+  return ok;
+}
+
+// How a flag byte has one coordinate read, as masks: the data decides the
+// encoding point by point, so a branch on it would mostly be guessed wrong.
+// A byte delta is (b ^ negate) - negate (negated without sameBit), a word
+// delta is kept only by keepWord (neither bit), taken counts the bytes.
+struct TDeltaForm {
+  std::int16_t negate, keepByte, keepWord;
+  std::uint16_t taken;
+};
+
+constexpr std::array<TDeltaForm, 256> DeltaFormsOf(std::uint8_t shortBit, std::uint8_t sameBit) {
+  std::array<TDeltaForm, 256> forms{};
+  for (int f = 0; f < 256; ++f) {
+    const bool isShort = (f & shortBit) != 0, isSame = (f & sameBit) != 0;
+    forms[f] = {static_cast<std::int16_t>(isSame ? 0 : -1), static_cast<std::int16_t>(isShort ? -1 : 0),
+                static_cast<std::int16_t>(!isShort && !isSame ? -1 : 0),
+                static_cast<std::uint16_t>(isShort ? 1 : (isSame ? 0 : 2))};
+  }
+  return forms;
+}
+constexpr auto kXDeltaForms = DeltaFormsOf(kFlagXShort, kFlagXSame);
+constexpr auto kYDeltaForms = DeltaFormsOf(kFlagYShort, kFlagYSame);
+
+// The delta the form asks for from the bytes at at (both must be there).
+inline std::int16_t DeltaAt(const std::uint8_t* at, const TDeltaForm& form) {
+  const std::int32_t b = at[0];
+  const std::int32_t word = static_cast<std::int16_t>(static_cast<std::uint16_t>((b << 8) | at[1]));
+  const std::int32_t byteDelta = (b ^ form.negate) - form.negate;
+  return static_cast<std::int16_t>((byteDelta & form.keepByte) | (word & form.keepWord));
 }
 
 // One coordinate's deltas; shortBit and sameBit select the encoding. Each
 // read is checked as GlyphCursor checks it, on a position held here for the
 // whole loop; the cursor is left where the reading stopped.
 template <std::int16_t TPoint16::*kField>
-bool ReadDeltas(TGlyphParseState& st, GlyphCursor& in, std::uint8_t shortBit, std::uint8_t sameBit) {
+bool ReadDeltas(TGlyphParseState& st, GlyphCursor& in, std::uint8_t shortBit, std::uint8_t sameBit,
+                const std::array<TDeltaForm, 256>& forms) {
   const std::span<const std::uint8_t> data = in.Data();
   const std::size_t size = data.size();
   std::size_t pos = in.pos();
   const std::uint8_t* flags = st.FlagBuf.data();
   TPoint16* points = st.PointBuf.data();
+  const std::uint32_t count = st.PointCount;
   bool ok = true;
-  for (std::uint32_t i = 0; i <= st.LastPoint; ++i) {
+  std::uint32_t i = 0;
+  while (i < count) {
+    // A point takes at most two bytes: while two are left for each point of
+    // a stretch, its reads need no check.
+    const std::size_t left = pos <= size ? size - pos : 0;
+    const auto unchecked = static_cast<std::uint32_t>(std::min<std::size_t>(left / 2, count - i));
+    if (unchecked > 0) [[likely]] {
+      for (const std::uint32_t end = i + unchecked; i < end; ++i) {
+        const TDeltaForm& form = forms[flags[i]];
+        points[i].*kField = DeltaAt(data.data() + pos, form);
+        pos += form.taken;
+      }
+      continue;
+    }
+    // Less than two bytes left: the point takes one byte, or none, or fails.
     const std::uint8_t f = flags[i];
     std::int16_t v = 0;
     if ((f & shortBit) != 0) {
@@ -61,14 +140,11 @@ bool ReadDeltas(TGlyphParseState& st, GlyphCursor& in, std::uint8_t shortBit, st
       const std::uint8_t b = data[pos++];
       v = (f & sameBit) != 0 ? b : static_cast<std::int16_t>(-b);
     } else if ((f & sameBit) == 0) {
-      if (!(pos <= size && 2 <= size - pos)) {
-        ok = false;
-        break;
-      }
-      v = static_cast<std::int16_t>(static_cast<std::uint16_t>((data[pos] << 8) | data[pos + 1]));
-      pos += 2;
+      ok = false;
+      break;
     }
     points[i].*kField = v;
+    ++i;
   }
   in.Skip(pos - in.pos());
   return ok;
@@ -140,8 +216,8 @@ bool ReadPoints(TGlyphParseState& st, std::span<const std::uint8_t> data, std::i
   if (!ReadHead(st, in, error)) return false;
   st.FlagBuf.assign(st.PointCount + 1, 0);
   st.PointBuf.assign(st.PointCount + 1, TPoint16{});
-  bool ok = ReadFlags(st, in, error) && ReadDeltas<&TPoint16::x>(st, in, kFlagXShort, kFlagXSame) &&
-            ReadDeltas<&TPoint16::y>(st, in, kFlagYShort, kFlagYSame);
+  bool ok = ReadFlags(st, in, error) && ReadDeltas<&TPoint16::x>(st, in, kFlagXShort, kFlagXSame, kXDeltaForms) &&
+            ReadDeltas<&TPoint16::y>(st, in, kFlagYShort, kFlagYSame, kYDeltaForms);
   st.ReadPos = in.pos();
   return ok;
 }
