@@ -148,6 +148,12 @@ int PositionAt(HWND hwnd, int x) {
   return static_cast<int>(text.size());
 }
 
+// Past the left edge the text scrolls back one character at a time.
+int DragPositionAt(HWND hwnd, int x) {
+  const int first = States().Of(hwnd).first_visible;
+  return x < kMargin ? std::max(0, first - 1) : PositionAt(hwnd, x);
+}
+
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -201,12 +207,24 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_CHAR: TypeChar(hwnd, wParam); return 0;
     case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
+    // A press places the caret (Shift held: moves the selection's other
+    // end there); dragging with the button down selects up to the pointer.
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       const int at = PositionAt(hwnd, MAKEPOINT(lParam).x);
-      SetSelection(hwnd, at, at);
+      const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      SetSelection(hwnd, shift ? States().Of(hwnd).anchor : at, at);
+      SetCapture(hwnd);
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (GetCapture() != hwnd) return DefWindowProc(hwnd, message, wParam, lParam);
+      SetSelection(hwnd, States().Of(hwnd).anchor, DragPositionAt(hwnd, MAKEPOINT(lParam).x));
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() != hwnd) return DefWindowProc(hwnd, message, wParam, lParam);
+      ReleaseCapture();
+      return 0;
     case WM_SETFOCUS:
       States().Of(hwnd).focus = true;
       InvalidateRect(hwnd, nullptr, true);

@@ -337,6 +337,39 @@ TEST_F(DialogBox, AFieldShowsAShortenedTextFromItsStart) {
   DestroyWindow(d);
 }
 
+// The mouse selects in a field as the keys do: dragged from one letter to
+// another, or with Shift held for the other end.
+TEST_F(DialogBox, AFieldSelectsByDraggingAndByShiftClick) {
+  HWND d = Open();
+  const HWND field = GetDlgItem(d, 100);
+  SetFocus(field);
+  backend_.TypeText("abcdefgh");
+  backend_.RunPending();
+  auto caret_at = [&](int x) {
+    backend_.Click(field, POINT{x, 4});
+    backend_.RunPending();
+    return static_cast<int>(HIWORD(SendMessage(field, EM_GETSEL, 0, 0)));
+  };
+  const int from = caret_at(10), to = caret_at(30), farther = caret_at(45);
+  ASSERT_LT(from, to);
+  ASSERT_LT(to, farther);
+  backend_.MouseDown(field, POINT{10, 4});
+  backend_.RunPending();
+  backend_.MouseMove(field, POINT{30, 4});
+  backend_.MouseUp(field, POINT{30, 4});
+  backend_.RunPending();
+  EXPECT_EQ(SendMessage(field, EM_GETSEL, 0, 0), MAKELONG(from, to)) << "dragged";
+  backend_.MouseMove(field, POINT{45, 4});  // the button is up: no more selecting
+  backend_.RunPending();
+  EXPECT_EQ(SendMessage(field, EM_GETSEL, 0, 0), MAKELONG(from, to));
+  SetKeyDown(VK_SHIFT, true);
+  backend_.Click(field, POINT{45, 4});
+  backend_.RunPending();
+  SetKeyDown(VK_SHIFT, false);
+  EXPECT_EQ(SendMessage(field, EM_GETSEL, 0, 0), MAKELONG(from, farther)) << "shift and click";
+  DestroyWindow(d);
+}
+
 TEST_F(DialogBox, MultipleSelectionListTogglesItemsAndKeepsTheCaret) {
   HWND d = Open();
   HWND list = GetDlgItem(d, 202);
