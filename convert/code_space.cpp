@@ -63,9 +63,12 @@ void TEncodingNameIndex::Build(const std::uint8_t* block, std::size_t blockSize)
 
 std::uint16_t TEncodingNameIndex::CodeOf(std::string_view name) const {
   if (block_ == nullptr || name.empty() || name.size() > kLongestName) return 0;
+  // Most names of the same length differ in their first letter already,
+  // which is compared before the call.
+  const auto firstLetter = static_cast<std::uint8_t>(name[0]);
   for (std::size_t i = first_[name.size()]; i < first_[name.size() + 1]; ++i) {
     const std::uint8_t* slot = block_ + std::size_t{codes_[i]} * kEncodingEntrySize;
-    if (std::memcmp(slot + 1, name.data(), name.size()) == 0) return codes_[i];
+    if (slot[1] == firstLetter && std::memcmp(slot + 1, name.data(), name.size()) == 0) return codes_[i];
   }
   return 0;
 }
