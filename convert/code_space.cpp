@@ -28,10 +28,19 @@ constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 37> kUnicodeToCode
     {183, 0x2219},
 }};
 
+// Whether any value of the table has this high byte: most values of a
+// font have none, and need no search.
+constexpr auto kTableHighBytes = [] {
+  std::array<bool, 256> high{};
+  for (const auto& entry : kUnicodeToCodeTable) high[entry.second >> 8] = true;
+  return high;
+}();
+
 }  // namespace
 
 std::optional<std::uint16_t> EightBitCodeOfValue(std::uint16_t u) {
   if (u <= kLastEightBitCode) return u;
+  if (!kTableHighBytes[u >> 8]) return std::nullopt;
   for (const auto& [code, unicode] : kUnicodeToCodeTable) {
     if (unicode == u) return code;
   }
