@@ -9,8 +9,14 @@ namespace {
 
 TPointF ToReal(TPoint16 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
-// An on-curve point of the glyph itself holds integer font units.
-std::int32_t Whole(float v) { return static_cast<std::int32_t>(v); }
+// A point of the walk as a node. ScaleRealPoint rounds both quotients as
+// ScaleReal does; an on-curve point of the glyph itself holds integer font
+// units, whose quotients are those ScaleCoord rounds.
+void PutPointNode(TGlyphStore& store, TPointF p, float unitDivisor, std::uint8_t type) {
+  std::int16_t x, y;
+  ScaleRealPoint(p, unitDivisor, x, y);
+  PutNode(store, x, y, type);
+}
 
 }  // namespace
 
@@ -49,24 +55,28 @@ void TContourWalker::BuildSequence(const TGlyphParseState& glyph, std::uint32_t 
   }
   TPointF* points = points_.data();
   std::uint8_t* onCurve = onCurve_.data();
-  std::size_t k = 0;
-  auto put = [&](std::uint32_t i) {
-    points[k] = ToReal(glyph.PointBuf[i]);
-    onCurve[k] = on(i) ? 1 : 0;
-    ++k;
+  // The glyph's points from .. to - 1 into the sequence from entry at on,
+  // as a plain loop over both buffers.
+  auto copy = [&](std::size_t at, std::uint32_t from, std::uint32_t to) {
+    const TPoint16* source = glyph.PointBuf.data() + from;
+    const std::uint8_t* flags = glyph.FlagBuf.data() + from;
+    const std::size_t n = to - from;
+    for (std::size_t k = 0; k < n; ++k) {
+      points[at + k] = ToReal(source[k]);
+      onCurve[at + k] = flags[k] & kFlagOnCurve;
+    }
   };
   if (startsOn) {
-    for (std::uint32_t i = first; i <= last; ++i) put(i);
+    copy(0, first, last + 1);
   } else if (rotated) {
-    put(last);
-    for (std::uint32_t i = first; i < last; ++i) put(i);
+    copy(0, last, last + 1);
+    copy(1, first, last);
   } else {
     TPointF a = ToReal(glyph.PointBuf[last]);
     TPointF b = ToReal(glyph.PointBuf[first]);
     points[0] = ToSinglePoint((static_cast<double>(a.x) + b.x) / 2.0, (static_cast<double>(a.y) + b.y) / 2.0);
     onCurve[0] = 1;
-    k = 1;
-    for (std::uint32_t i = first; i <= last; ++i) put(i);
+    copy(1, first, last + 1);
   }
 }
 
@@ -93,12 +103,7 @@ void TContourWalker::EmitCurves(TGlyphStore& store, float unitDivisor, const TPo
 
 void TContourWalker::WalkSequence(TGlyphStore& store, float unitDivisor) {
   const TPointF start = points_[0];
-  if (startIsMidpoint_) {
-    PutNode(store, ScaleReal(start.x, unitDivisor), ScaleReal(start.y, unitDivisor), ntMoveTo);
-  } else {
-    PutNode(store, ScaleCoord(Whole(start.x), unitDivisor), ScaleCoord(Whole(start.y), unitDivisor),
-            ntMoveTo);
-  }
+  PutPointNode(store, start, unitDivisor, ntMoveTo);
   bool inRun = false;
   std::size_t runStart = 0;
   const std::size_t count = count_;
@@ -112,8 +117,7 @@ void TContourWalker::WalkSequence(TGlyphStore& store, float unitDivisor) {
       EmitCurves(store, unitDivisor, points_.data() + runStart, static_cast<int>(j - runStart));
       inRun = false;
     } else {
-      const TPointF p = points_[j];
-      PutNode(store, ScaleCoord(Whole(p.x), unitDivisor), ScaleCoord(Whole(p.y), unitDivisor), ntLineTo);
+      PutPointNode(store, points_[j], unitDivisor, ntLineTo);
     }
   }
   if (inRun) {  // the closing curve, back onto the contour's first point

@@ -241,9 +241,15 @@ std::uint32_t PeekPointCount(std::span<const std::uint8_t> data, std::int16_t co
 }
 
 void AccumulatePoints(TGlyphParseState& st) {
-  for (std::uint32_t i = 1; i <= st.LastPoint; ++i) {
-    st.PointBuf[i].x = static_cast<std::int16_t>(static_cast<std::uint16_t>(st.PointBuf[i].x + st.PointBuf[i - 1].x));
-    st.PointBuf[i].y = static_cast<std::int16_t>(static_cast<std::uint16_t>(st.PointBuf[i].y + st.PointBuf[i - 1].y));
+  // The sums are carried in registers, not read back from the point just
+  // stored.
+  if (st.PointBuf.empty()) return;
+  TPoint16* points = st.PointBuf.data();
+  std::uint16_t x = static_cast<std::uint16_t>(points[0].x), y = static_cast<std::uint16_t>(points[0].y);
+  for (std::uint32_t i = 1, last = st.LastPoint; i <= last; ++i) {
+    x = static_cast<std::uint16_t>(x + static_cast<std::uint16_t>(points[i].x));
+    y = static_cast<std::uint16_t>(y + static_cast<std::uint16_t>(points[i].y));
+    points[i] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
   }
 }
 
