@@ -28,10 +28,19 @@ constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 37> kUnicodeToCode
     {183, 0x2219},
 }};
 
+// Whether any value of the table has this high byte: most values of a
+// font have none, and need no search.
+constexpr auto kTableHighBytes = [] {
+  std::array<bool, 256> high{};
+  for (const auto& entry : kUnicodeToCodeTable) high[entry.second >> 8] = true;
+  return high;
+}();
+
 }  // namespace
 
 std::optional<std::uint16_t> EightBitCodeOfValue(std::uint16_t u) {
   if (u <= kLastEightBitCode) return u;
+  if (!kTableHighBytes[u >> 8]) return std::nullopt;
   for (const auto& [code, unicode] : kUnicodeToCodeTable) {
     if (unicode == u) return code;
   }
@@ -63,9 +72,12 @@ void TEncodingNameIndex::Build(const std::uint8_t* block, std::size_t blockSize)
 
 std::uint16_t TEncodingNameIndex::CodeOf(std::string_view name) const {
   if (block_ == nullptr || name.empty() || name.size() > kLongestName) return 0;
+  // Most names of the same length differ in their first letter already,
+  // which is compared before the call.
+  const auto firstLetter = static_cast<std::uint8_t>(name[0]);
   for (std::size_t i = first_[name.size()]; i < first_[name.size() + 1]; ++i) {
     const std::uint8_t* slot = block_ + std::size_t{codes_[i]} * kEncodingEntrySize;
-    if (std::memcmp(slot + 1, name.data(), name.size()) == 0) return codes_[i];
+    if (slot[1] == firstLetter && std::memcmp(slot + 1, name.data(), name.size()) == 0) return codes_[i];
   }
   return 0;
 }

@@ -169,10 +169,14 @@ void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics, fl
     // Room for the pieces, kept from run to run rather than cleared for each.
     thread_local std::array<TCubic, 8> piecesOfRun;
     TCubic* pieces = m <= 8 && PiecesSettleArcs(m) ? piecesOfRun.data() : nullptr;
-    if (!RunErrorWithin(c, pts, m, tolerance, pieces)) {
-      follows = RefitRun(c, pts, m) && RunErrorWithin(c, pts, m, tolerance, pieces);
+    // Where the pieces are of use, whether the run is steady is asked once
+    // of each cubic, for both checks.
+    bool steady = pieces != nullptr && SteadyRun(c, pts, m);
+    if (!RunErrorWithin(c, pts, m, tolerance, pieces, steady)) {
+      follows = RefitRun(c, pts, m) &&
+                RunErrorWithin(c, pts, m, tolerance, pieces, steady = pieces != nullptr && SteadyRun(c, pts, m));
     }
-    follows = follows && RunDeviationWithin(c, pts, m, tolerance, pieces);
+    follows = follows && RunDeviationWithin(c, pts, m, tolerance, pieces, steady);
   }
   if (!follows) {
     ExactRunPieces(pts, n, cubics);

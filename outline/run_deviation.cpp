@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "outline/real_pair.h"
+#include "outline/run_error.h"
 
 namespace vez {
 namespace {
@@ -230,9 +231,19 @@ constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
 // sample's share of the run, about the parameter of the cubic's point near
 // it. An arc k for which settled (k, Sk, Qk, Ek) answers true has its
 // samples known to be within the limit and is passed over.
+double CellsPerSample(int m) { return static_cast<double>(kCoarseSteps) / (kArcSamples * m); }
+
+// CellsPerSample of runs of up to 8 off-curve points, formed once.
+constexpr int kTabledCells = 8;
+constexpr auto kCellsPerSample = [] {
+  std::array<double, kTabledCells + 1> table{};
+  for (int m = 1; m <= kTabledCells; ++m) table[m] = static_cast<double>(kCoarseSteps) / (kArcSamples * m);
+  return table;
+}();
+
 template <class Settled, class Visit>
 void ForEachArcSample(const TPointF* pts, int m, Settled&& settled, Visit&& visit) {
-  const double cellsPerSample = static_cast<double>(kCoarseSteps) / (kArcSamples * m);
+  const double cellsPerSample = m >= 1 && m <= kTabledCells ? kCellsPerSample[m] : CellsPerSample(m);
   TPair start = Pair(pts[0]);
   for (int k = 1; k <= m; ++k) {
     const TPair q = Pair(pts[k]);
@@ -270,11 +281,11 @@ static_assert(kCoarseSteps / kArcSamples == 8, "PiecesSettleArcs names the divis
 
 // The squared distance an arc's control points may lie from its piece's
 // for the arc to be settled, or -1 when no arc of the run is settled so.
-double SettledSquared(const TCubic& c, const TPointF* pts, int m, double limit) {
+double SettledSquared(const TCubic& c, const TPointF* pts, int m, double limit, bool steady) {
   if (!PiecesSettleArcs(m) || !(limit >= 2.0 * kNearMargin && limit <= kNearRange)) return -1.0;
-  static_assert(sizeof(TCubic) == 4 * sizeof(TPointF));
-  constexpr auto range = static_cast<float>(kNearRange);  // a single, compared as the double
-  if (!PointsWithin(&c, 4, range) || !PointsWithin(pts, m + 2, range)) return -1.0;
+  // A single, compared as the double.
+  static_assert(kSteadyRunRange == kNearRange, "a steady run is one within kNearRange");
+  if (!steady && !SteadyRun(c, pts, m)) return -1.0;
   const double near = limit - kNearMargin;
   return near * near;
 }
@@ -303,12 +314,13 @@ double RunDeviation(const TCubic& c, const TPointF* pts, int m) {
   return worst;
 }
 
-bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit, const TCubic* pieces) {
+bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit, const TCubic* pieces,
+                        bool steady) {
   // RunDeviation <= limit: no sample above it (a NaN distance counts for
   // nothing there, as std::max passes it over).
   NearestOnCubic nearest(c);
   const double stopSquared = limit * limit;
-  const double settledSquared = pieces != nullptr ? SettledSquared(c, pts, m, limit) : -1.0;
+  const double settledSquared = pieces != nullptr ? SettledSquared(c, pts, m, limit, steady) : -1.0;
   bool within = true;
   ForEachArcSample(
       pts, m,

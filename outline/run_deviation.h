@@ -18,8 +18,10 @@ double RunDeviation(const TCubic& c, const TPointF* pts, int m);
 // intervals [(k - 1) / m, k / m], as single-precision points (RunErrorWithin
 // forms them); where PiecesSettleArcs (m), an arc lying near its piece
 // answers for its samples without the search.
+// steady: SteadyRun (c, pts, m) (run_error.h) is known to be true (false:
+// not known).
 bool RunDeviationWithin(const TCubic& c, const TPointF* pts, int m, double limit,
-                        const TCubic* pieces = nullptr);
+                        const TCubic* pieces = nullptr, bool steady = false);
 
 // Whether RunDeviationWithin has a use for the pieces of a run of m
 // off-curve points: m divides 8, and so every sample lies at the parameter

@@ -38,6 +38,8 @@ TPointF Store(TPair v) {
   }
 }
 
+static_assert(kSteadyRunRange <= kModestRange, "a steady run is of modest magnitude");
+
 // Whether the cubic's points and pts[1 .. m] all lie within kModestRange
 // in each coordinate (2^20 is a single, so a single-precision comparison
 // answers as the double one).
@@ -275,10 +277,15 @@ float RunError(const TCubic& c, const TPointF* pts, int m) {
   return worst;
 }
 
-bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces) {
+bool SteadyRun(const TCubic& c, const TPointF* pts, int m) {
+  static_assert(sizeof(TCubic) == 4 * sizeof(TPointF));
+  return PointsWithin(&c, 4, kSteadyRunRange) && PointsWithin(pts, m + 2, kSteadyRunRange);
+}
+
+bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces, bool steady) {
   // RunError starts from 0 and takes only a larger piece error (never a NaN).
   if (!(0.0f <= limit)) return false;
-  if (ModestRun(c, pts, m)) return PieceErrorsWithin<Magnitude::kModest>(c, pts, m, limit, pieces);
+  if (steady || ModestRun(c, pts, m)) return PieceErrorsWithin<Magnitude::kModest>(c, pts, m, limit, pieces);
   return PieceErrorsWithin<Magnitude::kAny>(c, pts, m, limit, pieces);
 }
 

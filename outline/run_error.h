@@ -22,9 +22,18 @@ float PieceError(const TCubic& c, double t0, double t1, TPointF S, TPointF Q, TP
 // the cubic's own points at the interval ends as the arc's ends.
 float RunError(const TCubic& c, const TPointF* pts, int m);
 
+// The range within which a run is steady: its cubic's points and the run's
+// points pts[0 .. m + 1] all lie within it in each coordinate. The run
+// checks take shortcuts for such runs, which they otherwise look for
+// themselves.
+constexpr float kSteadyRunRange = 65536.0f;
+bool SteadyRun(const TCubic& c, const TPointF* pts, int m);
+
 // RunError (c, pts, m) <= limit, left off at the first interval beyond it.
 // pieces, when given (room for m): where the answer is yes, the m
-// restrictions of c to its intervals, as the estimate formed them.
-bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces = nullptr);
+// restrictions of c to its intervals, as the estimate formed them. steady:
+// SteadyRun (c, pts, m) is known to be true (false: not known).
+bool RunErrorWithin(const TCubic& c, const TPointF* pts, int m, float limit, TCubic* pieces = nullptr,
+                    bool steady = false);
 
 }  // namespace vez

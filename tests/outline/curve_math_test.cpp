@@ -283,7 +283,8 @@ std::vector<std::vector<TPointF>> ArcRuns(int count) {
 // deviation check is asked with and without the cubic's pieces (which let
 // arcs near them answer without their samples), for runs placed near the
 // origin, near the edge of the range where pieces are used and beyond it,
-// and with limits about the margin those answers keep.
+// and with limits about the margin those answers keep. Told that a run is
+// steady where it is, both checks answer alike.
 TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
   const auto runs = ArcRuns(400);
   for (float shift : {0.0f, 63000.0f, 70000.0f}) {
@@ -299,6 +300,8 @@ TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
         std::vector<TCubic> pieces(static_cast<std::size_t>(m));
         ASSERT_TRUE(RunErrorWithin(c, run.data(), m, std::numeric_limits<float>::infinity(), pieces.data()));
         const double deviation = RunDeviation(c, run.data(), m);
+        const bool steady = SteadyRun(c, run.data(), m);
+        EXPECT_EQ(steady, shift < 65536.0f - 1000.0f) << "trial " << trial << " shift " << shift;
         for (double limit : {0.5, 3.0, 10.0, deviation, std::nextafter(deviation, 0.0), deviation + 1.0 / 64,
                              std::nextafter(deviation + 1.0 / 64, 0.0), deviation + 0.02, 1.0 / 32,
                              std::nextafter(1.0 / 32, 0.0)}) {
@@ -306,10 +309,13 @@ TEST(RunDeviationTest, WithinAnswersAsTheFullMeasure) {
                                     std::to_string(push) + " limit " + std::to_string(limit);
           EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit), deviation <= limit) << where;
           EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit, pieces.data()), deviation <= limit) << where;
+          EXPECT_EQ(RunDeviationWithin(c, run.data(), m, limit, pieces.data(), steady), deviation <= limit) << where;
         }
         const float error = RunError(c, run.data(), m);
         for (float limit : {0.5f, 3.0f, 10.0f, error, std::nextafter(error, 0.0f)}) {
           EXPECT_EQ(RunErrorWithin(c, run.data(), m, limit), error <= limit)
+              << "trial " << trial << " push " << push << " limit " << limit;
+          EXPECT_EQ(RunErrorWithin(c, run.data(), m, limit, nullptr, steady), error <= limit)
               << "trial " << trial << " push " << push << " limit " << limit;
         }
       }
