@@ -2,6 +2,8 @@
 // prefixes, directories and patterns typed into the name field, and the
 // acceptance of a file into the request and the history.
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/kernel/code_page.h"
 #include "platform/kernel/dos_paths.h"
@@ -34,6 +36,19 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// The name's file or folder, typed as a drive path, from the current
+// drive's root, or from the current directory.
+bool NamesAnEntry(const std::string& typed) {
+  std::string dos = typed;
+  if (dos.size() < 2 || dos[1] != ':') {
+    const std::string drive = std::string(1, static_cast<char>('a' + GetCurrentDrive())) + ":";
+    const bool from_root = !dos.empty() && (dos.front() == '\\' || dos.front() == '/');
+    dos = from_root ? drive + dos : GetCurrentDirectoryDos() + "\\" + dos;
+  }
+  const std::optional<std::string> posix = ToPosixPath(dos);
+  return posix && FileExists(*posix);
+}
+
 bool HasFocusIn(HWND dialog, int id) {
   const HWND control = GetDlgItem(dialog, id);
   const HWND focus = GetFocus();
@@ -43,11 +58,12 @@ bool HasFocusIn(HWND dialog, int id) {
 }  // namespace
 
 // Blanks at the ends go; a path typed in this system's own form is taken
-// in drive form.
+// in drive form. The rules refuse characters this system allows in names,
+// so a name that exists, as the file list shows it, passes all the same.
 bool TFileDialog::CheckName(std::string* text) {
   *text = TrimBlanks(NameText());
   if (!text->empty() && text->front() == '/') *text = ToDosPath(*text);
-  if (!IsValidFileName(*text)) {
+  if (!IsValidFileName(*text) && !NamesAnEntry(*text)) {
     ShowMessageText(static_cast<int>(kInvalidName));
     return false;
   }

@@ -54,7 +54,8 @@ class FileDialogTest : public UiTest {
     fs::create_directories(tree_ / "Fonts" / "truetype" / "latin" / "serif");
     fs::create_directories(tree_ / "Fonts" / ".cache");
     for (const char* f : {"Fonts/DejaVuSans.ttf", "Fonts/NotoSans.otf", "Fonts/Noto Sans Mono.ttf", "Fonts/readme.txt",
-                          "Fonts/.hidden.ttf", "Fonts/Sub Dir/Inner.ttf", "Fonts/truetype/latin/serif/Serif.ttf"}) {
+                          "Fonts/.hidden.ttf", "Fonts/Sub Dir/Inner.ttf", "Fonts/truetype/latin/serif/Serif.ttf",
+                          "Fonts/truetype/latin/Sans+Mono,Bold.ttf"}) {
       std::FILE* file = std::fopen((tree_ / f).c_str(), "w");
       std::fclose(file);
     }
@@ -192,6 +193,21 @@ TEST_F(FileDialogTest, RefusedNamesAndMissingDrivesShowAMessageAndKeepTheText) {
   Type("q:font.ttf");
   EXPECT_TRUE(Open());
   EXPECT_EQ(watch.texts, (std::vector<std::string>{"Invalid file name. Please correct it", "Drive Q: doesn't exists"}));
+}
+
+// The rules refuse characters this system allows in names: a name made of
+// them that exists, as the file list shows it, is taken all the same.
+TEST_F(FileDialogTest, AFileTheListShowsIsNeverRefusedForItsCharacters) {
+  for (const char* typed : {"truetype\\latin\\Sans+Mono,Bold.ttf", "d:\\Fonts\\truetype\\latin\\Sans+Mono,Bold.ttf"}) {
+    MessageWatch watch;
+    Open(kOwn);
+    backend_.ScriptKey(VK_RETURN);  // answers a refusal, were there one
+    Type(typed);
+    EXPECT_EQ(watch.texts, std::vector<std::string>{}) << typed;
+    EXPECT_FALSE(Open()) << typed;
+    EXPECT_EQ(request_.FileName, (tree_ / "Fonts/truetype/latin/Sans+Mono,Bold.ttf").string()) << typed;
+    fs::current_path(start_);
+  }
 }
 
 TEST_F(FileDialogTest, TheDriveLetterDOfTheSystemWithoutMountsIsMissing) {

@@ -14,6 +14,7 @@ namespace vez::test {
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
+constexpr int kStopTimeoutMs = 3000;
 
 // The display number Xvfb writes to the descriptor once it listens.
 std::string ReadDisplayNumber(int fd, pid_t pid) {
@@ -90,10 +91,21 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* why, int width, int h
   return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + number));
 }
 
+// Now and then Xvfb takes SIGTERM and goes on waiting for its clients; a
+// server that has not ended soon after is killed, so no test waits for it
+// for ever.
 void XvfbServer::Kill() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopTimeoutMs);
+  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      break;
+    }
+    usleep(10000);
+  }
   pid_ = 0;
 }
 
