@@ -46,12 +46,40 @@ TCodeSlot TGlyphCodeIndex::Nth(std::uint16_t g, int k) const {
   return {e.code, e.unicode};
 }
 
+std::size_t TFirstNameIndex::HashOf(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211u;
+  return static_cast<std::size_t>(hash);
+}
+
+TFirstNameIndex::Place& TFirstNameIndex::PlaceOf(std::string_view name) {
+  const std::size_t mask = places_.size() - 1;
+  std::size_t at = HashOf(name) & mask;
+  while (places_[at].position != kFree && places_[at].name != name) at = (at + 1) & mask;
+  return places_[at];
+}
+
+void TFirstNameIndex::Note(std::string_view name, std::size_t position) {
+  if (2 * (used_ + 1) > places_.size()) {
+    std::vector<Place> old(std::max(kFirstPlaces, 2 * places_.size()));
+    old.swap(places_);
+    for (const Place& place : old) {
+      if (place.position != kFree) PlaceOf(place.name) = place;
+    }
+  }
+  Place& place = PlaceOf(name);
+  if (place.position != kFree) return;
+  place = {name, position};
+  ++used_;
+}
+
 bool TFirstNameIndex::NamedBefore(std::string_view name, std::size_t position) {
   for (; next_ != nullptr && nextPosition_ < position; next_ = next_->next, ++nextPosition_) {
-    if (next_->info && next_->info->name) first_.try_emplace(*next_->info->name, nextPosition_);
+    if (next_->info && next_->info->name) Note(*next_->info->name, nextPosition_);
   }
-  auto it = first_.find(name);
-  return it != first_.end() && it->second < position;
+  if (places_.empty()) return false;
+  const Place& place = PlaceOf(name);
+  return place.position != kFree && place.position < position;
 }
 
 }  // namespace vez

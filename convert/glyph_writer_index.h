@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,9 +55,23 @@ class TFirstNameIndex {
   bool NamedBefore(std::string_view name, std::size_t position);
 
  private:
-  // Name -> position of its first node among those read; the views point
-  // into the store.
-  std::unordered_map<std::string_view, std::size_t> first_;
+  // Name -> position of its first node among those read, in a table of
+  // open addressing (a place of no position is free); the views point into
+  // the store. The table is a power of two in size and at most half full.
+  struct Place {
+    std::string_view name;
+    std::size_t position = kFree;
+  };
+  static constexpr std::size_t kFree = SIZE_MAX;
+  static constexpr std::size_t kFirstPlaces = 1024;
+  static std::size_t HashOf(std::string_view name);
+  // The name's place, or the free place where it would go.
+  Place& PlaceOf(std::string_view name);
+  // Records the name's first position: a name already there keeps its own.
+  void Note(std::string_view name, std::size_t position);
+
+  std::vector<Place> places_;
+  std::size_t used_ = 0;
   const TBlockNode* next_;  // the first node not read yet
   std::size_t nextPosition_ = 0;
 };

@@ -2,6 +2,8 @@
 // codes by glyph as a scan of the 640 codes, names as a scan of the store
 // from its head.
 #include <random>
+#include <string>
+#include <vector>
 
 #include "convert/glyph_writer_index.h"
 #include "tests/convert/writer_fixture.h"
@@ -72,6 +74,25 @@ TEST(FirstNameIndex, AgreesWithFindNameBefore) {
     for (const char* name : {"A", "B", "C", "", "space", "none"}) {
       const bool before = store.FindNameBefore(nodes[position], name) != nullptr;
       EXPECT_EQ(index.NamedBefore(name, position), before) << "position " << position << " name " << name;
+    }
+  }
+}
+
+// A font of thousands of names, many given more than once: the index keeps
+// every first one as it grows.
+TEST(FirstNameIndex, KeepsTheFirstOfManyNames) {
+  TGlyphStore store;
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) names.push_back("g" + std::to_string(i % 1700 * 7 % 2300));
+  std::int16_t key = 1;
+  for (const std::string& name : names) store.Append(key++)->info->name = name;
+  std::vector<const TBlockNode*> nodes;
+  for (const TBlockNode* node = store.head; node != nullptr; node = node->next) nodes.push_back(node);
+  TFirstNameIndex index(store);
+  for (std::size_t position = 0; position < nodes.size(); position += 37) {
+    for (const std::string& name : {names[position], names[(position * 5) % names.size()], std::string("g9999")}) {
+      const bool before = store.FindNameBefore(nodes[position], name.c_str()) != nullptr;
+      ASSERT_EQ(index.NamedBefore(name, position), before) << "position " << position << " name " << name;
     }
   }
 }
