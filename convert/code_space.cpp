@@ -47,37 +47,42 @@ std::optional<std::uint16_t> EightBitCodeOfValue(std::uint16_t u) {
   return std::nullopt;
 }
 
+std::size_t TEncodingNameIndex::PlaceOf(std::string_view name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return hash % kPlaces;
+}
+
+bool TEncodingNameIndex::Names(std::uint8_t code, std::string_view name) const {
+  const std::uint8_t* slot = block_ + std::size_t{code} * kEncodingEntrySize;
+  return slot[0] == name.size() && std::memcmp(slot + 1, name.data(), name.size()) == 0;
+}
+
 void TEncodingNameIndex::Build(const std::uint8_t* block, std::size_t blockSize) {
   static_assert(kLongestName == kMaxSlotName);
+  static_assert(kPlaces > kCodes, "a free place is always left");
   block_ = block;
-  first_.fill(0);
+  places_.fill(0);
   if (block == nullptr) return;
   const std::size_t codes = std::min({kCodes, kBlockEntries, blockSize / kEncodingEntrySize});
   // Code 0 is never given (FINDENCCODE starts at 1); names longer than
-  // any name looked up are never found.
-  std::array<std::uint16_t, kLongestName + 2> count{};
+  // any name looked up are never found. Codes go in ascending, so a name
+  // given twice keeps its lower code.
   for (std::size_t code = 1; code < codes; ++code) {
-    const std::uint8_t length = block[code * kEncodingEntrySize];
-    if (length >= 1 && length <= kLongestName) ++count[length];
-  }
-  for (std::size_t length = 1; length <= kLongestName + 1; ++length) {
-    first_[length] = static_cast<std::uint16_t>(first_[length - 1] + count[length - 1]);
-  }
-  std::array<std::uint16_t, kLongestName + 2> next = first_;
-  for (std::size_t code = 1; code < codes; ++code) {
-    const std::uint8_t length = block[code * kEncodingEntrySize];
-    if (length >= 1 && length <= kLongestName) codes_[next[length]++] = static_cast<std::uint8_t>(code);
+    const std::uint8_t* slot = block + code * kEncodingEntrySize;
+    const std::uint8_t length = slot[0];
+    if (length < 1 || length > kLongestName) continue;
+    const std::string_view name(reinterpret_cast<const char*>(slot + 1), length);
+    std::size_t place = PlaceOf(name);
+    while (places_[place] != 0 && !Names(places_[place], name)) place = (place + 1) % kPlaces;
+    if (places_[place] == 0) places_[place] = static_cast<std::uint8_t>(code);
   }
 }
 
 std::uint16_t TEncodingNameIndex::CodeOf(std::string_view name) const {
   if (block_ == nullptr || name.empty() || name.size() > kLongestName) return 0;
-  // Most names of the same length differ in their first letter already,
-  // which is compared before the call.
-  const auto firstLetter = static_cast<std::uint8_t>(name[0]);
-  for (std::size_t i = first_[name.size()]; i < first_[name.size() + 1]; ++i) {
-    const std::uint8_t* slot = block_ + std::size_t{codes_[i]} * kEncodingEntrySize;
-    if (slot[1] == firstLetter && std::memcmp(slot + 1, name.data(), name.size()) == 0) return codes_[i];
+  for (std::size_t place = PlaceOf(name); places_[place] != 0; place = (place + 1) % kPlaces) {
+    if (Names(places_[place], name)) return places_[place];
   }
   return 0;
 }
