@@ -148,6 +148,16 @@ int PositionAt(HWND hwnd, int x) {
   return static_cast<int>(text.size());
 }
 
+// The run of characters other than blanks around a position, as a double
+// click selects it.
+void SelectWordAt(HWND hwnd, int at) {
+  const std::string text = TextOf(hwnd);
+  int start = at, end = at;
+  while (start > 0 && text[static_cast<std::size_t>(start - 1)] != ' ') --start;
+  while (end < static_cast<int>(text.size()) && text[static_cast<std::size_t>(end)] != ' ') ++end;
+  SetSelection(hwnd, start, end);
+}
+
 // Past the left edge the text scrolls back one character at a time.
 int DragPositionAt(HWND hwnd, int x) {
   const int first = States().Of(hwnd).first_visible;
@@ -214,6 +224,11 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const int at = PositionAt(hwnd, MAKEPOINT(lParam).x);
       const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
       SetSelection(hwnd, shift ? States().Of(hwnd).anchor : at, at);
+      SetCapture(hwnd);
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      SelectWordAt(hwnd, PositionAt(hwnd, MAKEPOINT(lParam).x));
       SetCapture(hwnd);
       return 0;
     }

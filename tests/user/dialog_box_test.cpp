@@ -370,6 +370,27 @@ TEST_F(DialogBox, AFieldSelectsByDraggingAndByShiftClick) {
   DestroyWindow(d);
 }
 
+// A double click in a field selects the word under the pointer.
+TEST_F(DialogBox, ADoubleClickInAFieldSelectsAWord) {
+  HWND d = Open();
+  const HWND field = GetDlgItem(d, 100);
+  SetFocus(field);
+  backend_.TypeText("ab cd");
+  backend_.RunPending();
+  RECT r{};
+  GetClientRect(field, &r);
+  const struct {
+    int x;
+    LRESULT selection;
+  } cases[] = {{3, MAKELONG(0, 2)}, {r.right - 3, MAKELONG(3, 5)}};
+  for (const auto& c : cases) {
+    backend_.DoubleClick(field, POINT{c.x, 4});
+    backend_.RunPending();
+    EXPECT_EQ(SendMessage(field, EM_GETSEL, 0, 0), c.selection) << "at " << c.x;
+  }
+  DestroyWindow(d);
+}
+
 TEST_F(DialogBox, MultipleSelectionListTogglesItemsAndKeepsTheCaret) {
   HWND d = Open();
   HWND list = GetDlgItem(d, 202);
