@@ -46,6 +46,9 @@ constexpr const char* kDialogTitle = "TrueType Import";
 constexpr const char* kOptionsTitle = "TrueType Import Options";
 constexpr const char* kSubsetTitle = "Select Subset to Import";
 constexpr COLORREF kSelectedItem = RGB(0, 0, 128);
+// "0300-036F Combining Diacritical Marks" in the font's list of blocks:
+// with empty glyphs kept it converts otherwise than with them left out.
+constexpr int kCombiningMarksItem = 5;
 constexpr DWORD kDialogModeFlags = fdOwnTemplates | fdCustomTemplate | fdAddFilterExt;
 constexpr int kWindowTimeoutMs = 30000;
 constexpr int kImportTimeoutMs = 60000;
@@ -253,16 +256,22 @@ TEST_F(X11DialogMode, APersonChoosesAFontLooksAtItsPanelAndImportsItWithoutSkipp
   person_->Click(CentreOf(layout->controls.at(IDOK), origin));
 
   // DejaVu Sans has more glyphs than the host's codes: the person keeps
-  // the first block, "ASCII,Latin1".
+  // the sixth block, the combining marks, some of which have no outline.
   unsigned long subset = 0;
   ASSERT_TRUE(WaitFor([&] { return (subset = person_->FindWindowNamed(kSubsetTitle)) != 0; }))
       << "the subset dialog never appeared";
   const RECT subset_where = person_->Geometry(subset);
-  const RECT item = subset_layout->first_list_item;
+  RECT item = subset_layout->first_list_item;
+  OffsetRect(&item, 0, kCombiningMarksItem * item.height());
   person_->Click(POINT{subset_where.left + item.left + 8, subset_where.top + (item.top + item.bottom) / 2});
   EXPECT_TRUE(WaitFor([&] {
-    return person_->Screenshot(subset).GetPixel(item.left + 2, (item.top + item.bottom) / 2) == kSelectedItem;
+    const Raster shot = person_->Screenshot(subset);
+    int highlighted = 0;
+    const int middle = (item.top + item.bottom) / 2;
+    for (int x = item.left; x < item.right; ++x) highlighted += shot.GetPixel(x, middle) == kSelectedItem;
+    return highlighted > item.width() / 4;
   })) << "the block shows as selected";
+  person_->KeepScreenshot(subset, "dialog_mode_subset");
   person_->Click(CentreOf(subset_layout->controls.at(kSubsetContinue), POINT{subset_where.left, subset_where.top}));
 
   const ProcessResult result = host_.Wait(kImportTimeoutMs);
@@ -272,7 +281,8 @@ TEST_F(X11DialogMode, APersonChoosesAFontLooksAtItsPanelAndImportsItWithoutSkipp
   EXPECT_EQ(result.out.find("no result"), std::string::npos) << result.out;
 
   const std::string batch = scratch_.file("batch.zod");
-  const ProcessResult convert = RunProcess({BinPath("vez-convert"), "--skip-empty=no", "--select-block=ASCII,Latin1", kDejaVuSans, "-o", batch});
+  const ProcessResult convert =
+      RunProcess({BinPath("vez-convert"), "--skip-empty=no", "--select-block=0300", kDejaVuSans, "-o", batch});
   ASSERT_EQ(convert.exit_code, 0) << convert.err;
   const std::string chosen = Contents(out);
   EXPECT_FALSE(chosen.empty());
