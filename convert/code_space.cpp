@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "convert/code_space.h"
+#include "convert/name_hash.h"
 #include "convert/true_type_file.h"
 #include "hostlib/encodings.h"
 #include "hostlib/text_ops.h"
@@ -47,11 +48,7 @@ std::optional<std::uint16_t> EightBitCodeOfValue(std::uint16_t u) {
   return std::nullopt;
 }
 
-std::size_t TEncodingNameIndex::PlaceOf(std::string_view name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  return hash % kPlaces;
-}
+std::size_t TEncodingNameIndex::PlaceOf(std::string_view name) { return NameHash(name) % kPlaces; }
 
 bool TEncodingNameIndex::Names(std::uint8_t code, std::string_view name) const {
   const std::uint8_t* slot = block_ + std::size_t{code} * kEncodingEntrySize;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "convert/name_hash.h"
+
 namespace vez {
 
 TGlyphCodeIndex::TGlyphCodeIndex(const TTrueTypeFile& font) {
@@ -46,15 +48,9 @@ TCodeSlot TGlyphCodeIndex::Nth(std::uint16_t g, int k) const {
   return {e.code, e.unicode};
 }
 
-std::size_t TFirstNameIndex::HashOf(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037u;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211u;
-  return static_cast<std::size_t>(hash);
-}
-
 TFirstNameIndex::Place& TFirstNameIndex::PlaceOf(std::string_view name) {
   const std::size_t mask = places_.size() - 1;
-  std::size_t at = HashOf(name) & mask;
+  std::size_t at = static_cast<std::size_t>(NameHash(name)) & mask;
   while (places_[at].position != kFree && places_[at].name != name) at = (at + 1) & mask;
   return places_[at];
 }

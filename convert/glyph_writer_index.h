@@ -64,7 +64,6 @@ class TFirstNameIndex {
   };
   static constexpr std::size_t kFree = SIZE_MAX;
   static constexpr std::size_t kFirstPlaces = 1024;
-  static std::size_t HashOf(std::string_view name);
   // The name's place, or the free place where it would go.
   Place& PlaceOf(std::string_view name);
   // Records the name's first position: a name already there keeps its own.

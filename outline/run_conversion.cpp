@@ -171,10 +171,14 @@ void ConvertRunCubics(const TPointF* pts, int n, std::vector<TCubic>& cubics, fl
     TCubic* pieces = m <= 8 && PiecesSettleArcs(m) ? piecesOfRun.data() : nullptr;
     // Where the pieces are of use, whether the run is steady is asked once
     // of each cubic, for both checks.
-    bool steady = pieces != nullptr && SteadyRun(c, pts, m);
+    const auto steadyNow = [&] { return pieces != nullptr && SteadyRun(c, pts, m); };
+    bool steady = steadyNow();
     if (!RunErrorWithin(c, pts, m, tolerance, pieces, steady)) {
-      follows = RefitRun(c, pts, m) &&
-                RunErrorWithin(c, pts, m, tolerance, pieces, steady = pieces != nullptr && SteadyRun(c, pts, m));
+      follows = RefitRun(c, pts, m);
+      if (follows) {
+        steady = steadyNow();  // of the refitted cubic
+        follows = RunErrorWithin(c, pts, m, tolerance, pieces, steady);
+      }
     }
     follows = follows && RunDeviationWithin(c, pts, m, tolerance, pieces, steady);
   }

@@ -225,22 +225,23 @@ constexpr std::array<ArcWeights, kArcSamples + 1> kArcWeights = [] {
 // distance. The run keeps its single cubic only when the cubic's RunError
 // and every sample's distance are at most kRunTolerance; otherwise it is
 // written as its exact pieces (run_conversion.h).
-//
-// Calls visit (p, hint) with the sample points of the run's arcs, in order,
-// until visit returns false; hint is the table entry nearest to the
-// sample's share of the run, about the parameter of the cubic's point near
-// it. An arc k for which settled (k, Sk, Qk, Ek) answers true has its
-// samples known to be within the limit and is passed over.
-double CellsPerSample(int m) { return static_cast<double>(kCoarseSteps) / (kArcSamples * m); }
+
+// Table cells per sample of a run of m off-curve points.
+constexpr double CellsPerSample(int m) { return static_cast<double>(kCoarseSteps) / (kArcSamples * m); }
 
 // CellsPerSample of runs of up to 8 off-curve points, formed once.
 constexpr int kTabledCells = 8;
 constexpr auto kCellsPerSample = [] {
   std::array<double, kTabledCells + 1> table{};
-  for (int m = 1; m <= kTabledCells; ++m) table[m] = static_cast<double>(kCoarseSteps) / (kArcSamples * m);
+  for (int m = 1; m <= kTabledCells; ++m) table[m] = CellsPerSample(m);
   return table;
 }();
 
+// Calls visit (p, hint) with the sample points of the run's arcs, in order,
+// until visit returns false; hint is the table entry nearest to the
+// sample's share of the run, about the parameter of the cubic's point near
+// it. An arc k for which settled (k, Sk, Qk, Ek) answers true has its
+// samples known to be within the limit and is passed over.
 template <class Settled, class Visit>
 void ForEachArcSample(const TPointF* pts, int m, Settled&& settled, Visit&& visit) {
   const double cellsPerSample = m >= 1 && m <= kTabledCells ? kCellsPerSample[m] : CellsPerSample(m);
@@ -278,12 +279,11 @@ constexpr double kNearMargin = 1.0 / 64;
 
 static_assert(kCoarseSteps / kArcSamples == 8, "PiecesSettleArcs names the divisors of 8");
 
-
 // The squared distance an arc's control points may lie from its piece's
 // for the arc to be settled, or -1 when no arc of the run is settled so.
 double SettledSquared(const TCubic& c, const TPointF* pts, int m, double limit, bool steady) {
   if (!PiecesSettleArcs(m) || !(limit >= 2.0 * kNearMargin && limit <= kNearRange)) return -1.0;
-  // A single, compared as the double.
+  // SteadyRun's range, a single, is kNearRange as a double.
   static_assert(kSteadyRunRange == kNearRange, "a steady run is one within kNearRange");
   if (!steady && !SteadyRun(c, pts, m)) return -1.0;
   const double near = limit - kNearMargin;

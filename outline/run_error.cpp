@@ -215,15 +215,13 @@ bool BoundWithin(double squared, float limit, double limitSquared) {
 }
 
 // Calls visit (e) with the PieceError of each interval until visit returns
-// false, each interval's piece of c going to pieces[i - 1] on the way when
-// pieces is given.
+// false.
 template <Magnitude kMagnitude, class Visit>
-void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit, TCubic* pieces) {
+void VisitPieceErrors(const TCubic& c, const TPointF* pts, int m, Visit& visit) {
   TPointF prev = c.P0;  // the arc's start: c.P0, then each piece's end
   TPieceWalk<kMagnitude> walk(c, m);
-  TCubic local;
+  TCubic sub;
   for (int i = 1; i <= m; ++i) {
-    TCubic& sub = pieces != nullptr ? pieces[i - 1] : local;
     walk.Next(i, sub);
     if (!visit(PieceErrorOf<kMagnitude>(sub, prev, pts[i], sub.P3))) return;
     prev = sub.P3;
@@ -256,9 +254,9 @@ bool PieceErrorsWithin(const TCubic& c, const TPointF* pts, int m, float limit, 
 template <class Visit>
 void ForEachPieceError(const TCubic& c, const TPointF* pts, int m, Visit&& visit) {
   if (ModestRun(c, pts, m)) {
-    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit, nullptr);
+    VisitPieceErrors<Magnitude::kModest>(c, pts, m, visit);
   } else {
-    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit, nullptr);
+    VisitPieceErrors<Magnitude::kAny>(c, pts, m, visit);
   }
 }
 

@@ -11,36 +11,13 @@ namespace {
 
 // Walks the flag runs of the points: onRun(first point, flag, run length)
 // for each. A run may reach one entry past the last point, never further.
+// Each read is checked as GlyphCursor checks it, on a position held here
+// for the whole walk; the cursor is left where the walk stopped.
 template <typename OnRun>
 bool WalkFlagRuns(const TGlyphParseState& st, GlyphCursor& in, std::int16_t& error, OnRun onRun) {
-  std::uint32_t i = 0;
-  while (i <= st.LastPoint) {
-    std::uint8_t f;
-    if (!in.Byte(f)) return false;
-    std::uint32_t run = 1;
-    if ((f & kFlagRepeat) != 0) {
-      std::uint8_t r;
-      if (!in.Byte(r)) return false;
-      if (i + r > st.PointCount) {
-        error = kErrGlyfFlags;
-        return false;
-      }
-      run = r + 1u;
-    }
-    onRun(i, f, run);
-    i += run;
-  }
-  return true;
-}
-
-bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
-  // The runs of WalkFlagRuns, each flag written where it lies: a flag of
-  // its own is one store, only a repeat run is filled. Each read is checked
-  // as GlyphCursor checks it, on a position held here for the whole loop.
   const std::span<const std::uint8_t> data = in.Data();
   const std::size_t size = data.size();
   std::size_t pos = in.pos();
-  std::uint8_t* flags = st.FlagBuf.data();
   const std::uint32_t last = st.LastPoint, count = st.PointCount;
   bool ok = true;
   std::uint32_t i = 0;
@@ -50,8 +27,8 @@ bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
       break;
     }
     const std::uint8_t f = data[pos++];
-    flags[i] = f;
     if ((f & kFlagRepeat) == 0) [[likely]] {
+      onRun(i, f, 1u);  // a run of its own, told so as a constant
       ++i;
       continue;
     }
@@ -65,11 +42,20 @@ bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
       ok = false;
       break;
     }
-    std::fill_n(flags + i + 1, r, f);
+    onRun(i, f, r + 1u);
     i += r + 1u;
   }
   in.Skip(pos - in.pos());
   return ok;
+}
+
+bool ReadFlags(TGlyphParseState& st, GlyphCursor& in, std::int16_t& error) {
+  // A flag of its own is one store; only a repeat run is filled.
+  std::uint8_t* flags = st.FlagBuf.data();
+  return WalkFlagRuns(st, in, error, [flags](std::uint32_t i, std::uint8_t f, std::uint32_t run) {
+    flags[i] = f;
+    if (run > 1) std::fill_n(flags + i + 1, run - 1, f);
+  });
 }
 
 // How a flag byte has one coordinate read, as masks: the data decides the

@@ -10,6 +10,7 @@
 #include "truetype/font_info.h"
 #include "ui/bitmap_buttons.h"
 #include "ui/quick_help.h"
+#include "ui/toolkit_classes.h"
 
 namespace vez {
 namespace {

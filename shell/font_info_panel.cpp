@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "platform/gdi/gdi.h"
 #include "platform/user/dialog_box.h"
 #include "platform/user/user.h"
 
@@ -37,8 +36,6 @@ const HelpField kHelpFields[] = {
     {{kPanelXMin, kPanelYMin, kPanelXMax, kPanelYMax}, 29613, 420, true},
     {{kPanelHelpSign}, 30040, kNoTitle, false},
 };
-
-inline constexpr const char* kBackgroundProperty = "BKBRUSH";
 
 bool FieldHit(HWND dialog, const HelpField& field, POINT screenPoint) {
   for (int id : field.fields) {
@@ -102,11 +99,6 @@ std::optional<PanelHelp> PanelHelpAt(HWND dialog, POINT screenPoint) {
   for (const HelpField& field : kHelpFields)
     if (FieldHit(dialog, field, screenPoint)) return PanelHelp{field.textNumber, TitleOf(dialog, field.titleControl)};
   return std::nullopt;
-}
-
-void PutOnDialogGrey(HWND dialog, int id) {
-  const HWND control = GetDlgItem(dialog, id);
-  if (control != 0) SetProp(control, kBackgroundProperty, GetStockObject(LTGRAY_BRUSH));
 }
 
 }  // namespace vez

@@ -44,10 +44,6 @@ void ShowInfoInPanel(HWND dialog, const TFontInfo& info);
 // ClearInfo: the style boxes cleared, every text field a blank.
 void ClearInfoPanel(HWND dialog);
 
-// A help sign's picture on the dialog's own grey: a value control is white
-// unless it is given a background.
-void PutOnDialogGrey(HWND dialog, int id);
-
 // The dialog's control with this id lies under the screen point.
 bool PointOverControl(HWND dialog, int id, POINT screenPoint);
 

@@ -18,6 +18,11 @@ namespace {
 // block to be had, a path the block cannot hold whole, or a host window
 // that has gone, as it may while a person looks for a file in the dialog)
 // is no result: its file is removed, since no host will ever claim it.
+void ForgetResultFile() {
+  ERF(ResultPath.c_str());
+  ResultPath.clear();
+}
+
 void SendResultWith(WPARAM wParam) {
   HGLOBAL block = 0;
   LPARAM lParam = 0;
@@ -27,17 +32,13 @@ void SendResultWith(WPARAM wParam) {
       std::memcpy(text, ResultPath.data(), ResultPath.size());
       lParam = reinterpret_cast<LPARAM>(text);
     } else {
-      ERF(ResultPath.c_str());
-      ResultPath.clear();
+      ForgetResultFile();
     }
   }
   bool sent = IsWindow(HostWindow);
   TraceReply(wParam, ResultPath, sent);
   if (sent) SendMessage(HostWindow, FM_RESULT, wParam, lParam);
-  if (!sent && !ResultPath.empty()) {
-    ERF(ResultPath.c_str());
-    ResultPath.clear();
-  }
+  if (!sent && !ResultPath.empty()) ForgetResultFile();
   if (block) GlobalFree(block);
 }
 

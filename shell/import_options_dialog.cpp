@@ -12,6 +12,7 @@
 #include "shell/import_app.h"
 #include "shell/settings.h"
 #include "ui/quick_help.h"
+#include "ui/toolkit_classes.h"
 #include "ui/window_placement.h"
 
 namespace vez {

@@ -14,6 +14,12 @@ inline constexpr const char* kDownPlateClass = "DownPlate";
 inline constexpr const char* kValueControlClass = "TCONTROL";
 inline constexpr const char* kToolkitDialogClass = "KRVDIALOG";
 
+// The window property whose brush an edit field, a list or a value control
+// is painted with instead of white.
+inline constexpr const char* kBackgroundBrushProperty = "BKBRUSH";
+// Gives the dialog's control the dialog's own grey as its background.
+void PutOnDialogGrey(HWND dialog, int id);
+
 // Messages of the dialog class.
 constexpr UINT WM_SUBCLASSCOMBOS = 0x0588;   // Windows 3.0: subclass the combo boxes now
 constexpr UINT WM_SETMINTRACKSIZE = 0x0587;  // lParam: MAKELONG(width, height)

@@ -1,6 +1,7 @@
 // The dialog class "KRVDIALOG": a light grey face with the frames of its
 // panels, colour requests answered in the toolkit's colours, a minimum
-// tracking size, and combo boxes whose edit fields follow "BKBRUSH".
+// tracking size, and combo boxes whose edit fields follow the background
+// brush property.
 #include <optional>
 #include <set>
 
@@ -28,7 +29,7 @@ bool IsDropDownListOfCombo(HWND list) {
 }
 
 HBRUSH PropertyBrushOrWhite(HWND control) {
-  const HBRUSH b = static_cast<HBRUSH>(GetProp(control, "BKBRUSH"));
+  const HBRUSH b = static_cast<HBRUSH>(GetProp(control, kBackgroundBrushProperty));
   return IsGdiObject(b) ? b : GetStockObject(WHITE_BRUSH);
 }
 
@@ -90,7 +91,7 @@ LRESULT ControlColors(HDC dc, HWND control, int kind) {
 }
 
 BOOL DropBrushProperty(HWND child, LPARAM) {
-  RemoveProp(child, "BKBRUSH");
+  RemoveProp(child, kBackgroundBrushProperty);
   return true;
 }
 
@@ -174,5 +175,10 @@ LRESULT ToolkitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 WNDPROC ToolkitDialogWindowProc() { return ToolkitDialogProc; }
 
 bool RedrawSuppressed(HWND dialog) { return Suppressed().count(dialog) != 0; }
+
+void PutOnDialogGrey(HWND dialog, int id) {
+  const HWND control = GetDlgItem(dialog, id);
+  if (control != 0) SetProp(control, kBackgroundBrushProperty, GetStockObject(LTGRAY_BRUSH));
+}
 
 }  // namespace vez

@@ -51,7 +51,7 @@ void Paint(HWND hwnd) {
   if (dc == 0) return;
   RECT r;
   GetClientRect(hwnd, &r);
-  HBRUSH brush = static_cast<HBRUSH>(GetProp(hwnd, "BKBRUSH"));
+  HBRUSH brush = static_cast<HBRUSH>(GetProp(hwnd, kBackgroundBrushProperty));
   if (!IsGdiObject(brush)) brush = GetStockObject(WHITE_BRUSH);
   SetBkColor(dc, BrushColor(brush));
   HGDIOBJ old_font = SelectObject(dc, WindowFont(GetParent(hwnd)));
